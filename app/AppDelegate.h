@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/uikit/UIApplication.h"
+
+class AppDelegate : public UIApplicationDelegate {};

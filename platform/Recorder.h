@@ -1,0 +1,38 @@
+#pragma once
+// What the platform saw that a person or the page could observe, in the order it happened: answers,
+// events, log and standard-output lines, the idle timer, media suspension, screen changes. Each
+// record is one transcript line without its time. Thread-safe; listeners run on the recording
+// thread, under no lock of the recorder's.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/JSON.h"
+
+struct Record {
+  TimePoint t;
+  std::string kind;  // the line's key: "answer", "event", "log", "stdout", ...
+  json line;         // the line's fields; line[kind] is the observed value
+};
+
+class Recorder {
+ public:
+  explicit Recorder(const Clock& clock) : clock_(clock) {}
+
+  void record(std::string kind, json line);
+  void addListener(std::function<void(const Record&)> listener);
+
+  std::vector<Record> all() const;
+  // The values line[kind] of every record of that kind, in order.
+  std::vector<json> values(const std::string& kind) const;
+  void clear();
+
+ private:
+  const Clock& clock_;
+  mutable std::mutex mutex_;
+  std::mutex deliver_;  // keeps listeners' output in record order across threads
+  std::vector<Record> records_;
+  std::vector<std::function<void(const Record&)>> listeners_;
+};

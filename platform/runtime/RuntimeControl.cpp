@@ -1,0 +1,120 @@
+#include "platform/runtime/RuntimeControl.h"
+
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+#include "platform/PlatformContext.h"
+
+namespace {
+
+// The runtime's calling thread: one worker, calls in the order they were made.
+class CallingThread {
+ public:
+  CallingThread() : worker_([this] { run(); }) {}
+  ~CallingThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+  }
+
+  void post(std::function<void()> work) {
+    PlatformContext::current().mainRunLoop().beginBackgroundWork();
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(work));
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::function<void()> work;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        work = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      work();
+      work = nullptr;
+      PlatformContext::current().mainRunLoop().endBackgroundWork();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+struct CallLogService {
+  std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+};
+
+}  // namespace
+
+void CallLog::answered(const std::string& callbackId, const CallAnswer& answer) {
+  {
+    std::lock_guard lock(mutex_);
+    calls_[callbackId] = answer;
+  }
+  json line{{"answer", callbackId}};
+  if (answer.kind == CallAnswer::Kind::Resolved) {
+    line["resolve"] = answer.data ? *answer.data : json(nullptr);
+  } else {
+    json reject{{"message", answer.message}};
+    if (answer.code) reject["code"] = *answer.code;
+    line["reject"] = reject;
+  }
+  PlatformContext::current().recorder().record("answer", std::move(line));
+}
+
+void CallLog::answeredTwice(const std::string& callbackId) {
+  PlatformContext::current().recorder().record(
+      "error", json{{"error", json{{"call", callbackId}, {"message", "call \"" + callbackId + "\" was answered twice"}}}});
+}
+
+void CallLog::opened(const std::string& callbackId) {
+  std::lock_guard lock(mutex_);
+  if (!calls_.count(callbackId)) order_.push_back(callbackId);
+  calls_[callbackId] = std::nullopt;
+}
+
+std::vector<std::string> CallLog::unanswered() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& id : order_)
+    if (!calls_.at(id)) out.push_back(id);
+  return out;
+}
+
+std::optional<CallAnswer> CallLog::answerOf(const std::string& callbackId) const {
+  std::lock_guard lock(mutex_);
+  auto it = calls_.find(callbackId);
+  if (it == calls_.end()) return std::nullopt;
+  return it->second;
+}
+
+CallLog& RuntimeControl::callLog() { return *PlatformContext::current().service<CallLogService>().log; }
+
+CallPtr RuntimeControl::makeCall(const std::string& callbackId, const std::string& methodName, json options) {
+  auto& service = PlatformContext::current().service<CallLogService>();
+  service.log->opened(callbackId);
+  return std::make_shared<PluginCall>(callbackId, methodName, std::move(options), service.log);
+}
+
+CallPtr RuntimeControl::dispatch(const std::shared_ptr<Bridge>& bridge, const std::string& pluginName, const std::string& methodName,
+                                 const std::string& callbackId, json options) {
+  auto call = makeCall(callbackId, methodName, std::move(options));
+  PlatformContext::current().service<CallingThread>().post([bridge, pluginName, methodName, call] {
+    bridge->invoke(pluginName, methodName, call);
+  });
+  return call;
+}

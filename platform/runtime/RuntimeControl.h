@@ -1,0 +1,42 @@
+#pragma once
+// Control face of the runtime: page calls made the way the runtime makes them, and the record of
+// every call's answer.
+//
+// The runtime invokes plugin methods on a calling thread of its own, one call after another; a call
+// in flight counts as background work of the device. Every answer is recorded as an "answer" line;
+// a second answer to one call as an "error" line naming the call.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Bridge.h"
+#include "platform/runtime/PluginCall.h"
+
+class CallLog : public CallResponder {
+ public:
+  void answered(const std::string& callbackId, const CallAnswer& answer) override;
+  void answeredTwice(const std::string& callbackId) override;
+
+  void opened(const std::string& callbackId);
+  // Ids of calls made through this log and not answered yet, in the order they were made.
+  std::vector<std::string> unanswered() const;
+  // The answer of a call, if it has one.
+  std::optional<CallAnswer> answerOf(const std::string& callbackId) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> order_;
+  std::map<std::string, std::optional<CallAnswer>> calls_;
+};
+
+class RuntimeControl {
+ public:
+  // A new call whose answer the device's call log records.
+  static CallPtr makeCall(const std::string& callbackId, const std::string& methodName, json options = json::object());
+  // Makes the call and invokes it on the runtime's calling thread; returns at once.
+  static CallPtr dispatch(const std::shared_ptr<Bridge>& bridge, const std::string& pluginName, const std::string& methodName,
+                          const std::string& callbackId, json options = json::object());
+  static CallLog& callLog();
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Control face of UIKit, for tests and the device host: launch the application, connect scenes,
+// make it active, deliver URLs and user activities. Every verb runs on the main thread and calls
+// the delegates as UIKit would.
+#include <memory>
+#include <string>
+
+#include "platform/uikit/UIApplication.h"
+
+class UIKitControl {
+ public:
+  // Creates the delegate from its class, makes it the application's delegate and finishes launching;
+  // answers what the delegate returned.
+  static bool launch(const ClassOf<UIApplicationDelegate>& delegateClass);
+  // Connects a new window scene: the delegate gives its configuration, the scene delegate is made from
+  // the configuration's class, and it hears of the connection.
+  static std::shared_ptr<UIWindowScene> connectWindowScene(const UISceneConnectionOptions& options = {});
+  // Connects a scene that is not a window scene (an external display's, say), in the same way.
+  static std::shared_ptr<UIScene> connectOtherScene();
+  static void becomeActive();
+  static void resignActive();
+  static void openURLContexts(const std::shared_ptr<UIScene>& scene, const std::vector<UIOpenURLContext>& contexts);
+  static void continueUserActivity(const std::shared_ptr<UIScene>& scene, const NSUserActivity& activity);
+  // Test hook: sets the delegate without launching.
+  static void setDelegateForTesting(std::shared_ptr<UIApplicationDelegate> delegate);
+  // Test hook: the order in which connectedScenes lists the scenes.
+  static void setSceneOrderForTesting(std::vector<std::shared_ptr<UIScene>> scenes);
+
+ private:
+  static void connect(const std::shared_ptr<UIScene>& scene, const UISceneConnectionOptions& options);
+};

@@ -1,0 +1,30 @@
+#pragma once
+// View controllers: a view made on first use (loadView, then viewDidLoad), and what it presents.
+#include <functional>
+#include <memory>
+
+#include "platform/uikit/UIView.h"
+
+class UIViewController : public UIResponder, public std::enable_shared_from_this<UIViewController> {
+ public:
+  UIViewController() = default;
+
+  // The view, loaded on first use.
+  std::shared_ptr<UIView> view();
+  bool isViewLoaded() const { return view_ != nullptr; }
+  void loadViewIfNeeded() { view(); }
+
+  // Presents a view controller modally; the presented one is remembered until it is dismissed.
+  void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated,
+                             std::function<void()> completion = nullptr);
+  void dismissViewController(bool animated, std::function<void()> completion = nullptr);
+  std::shared_ptr<UIViewController> presentedViewController() const { return presented_; }
+
+ protected:
+  virtual std::shared_ptr<UIView> loadView() { return std::make_shared<UIView>(); }
+  virtual void viewDidLoad() {}
+
+ private:
+  std::shared_ptr<UIView> view_;
+  std::shared_ptr<UIViewController> presented_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The device actions a scenario line can name ({"device": "area.verb", ...fields}): each stand-in's
+// control face contributes its own, in sim/actions/<Area>Actions.cpp.
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/JSON.h"
+
+class Device;
+
+// A bad scenario line: the run reports it as an error line naming the line and goes on.
+struct ScenarioError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct DeviceAction {
+  std::string name;    // "area.verb"
+  std::string fields;  // its fields, for --help and the README: "key (string), value (string)"
+  std::string help;    // what it does, in one line
+  std::function<void(Device&, const json& line)> run;  // throws ScenarioError on bad fields
+};
+
+class ActionTable {
+ public:
+  void add(DeviceAction action);
+  const DeviceAction* find(const std::string& name) const;
+  std::vector<const DeviceAction*> all() const;  // sorted by name
+
+ private:
+  std::map<std::string, DeviceAction> actions_;
+};
+
+// Field readers for actions: a missing or mistyped field is a ScenarioError naming it.
+std::string requiredString(const json& line, const std::string& field);
+double requiredNumber(const json& line, const std::string& field);
+std::int64_t requiredInteger(const json& line, const std::string& field);
+bool requiredBool(const json& line, const std::string& field);
+std::optional<std::string> optionalString(const json& line, const std::string& field);
+std::optional<std::int64_t> optionalInteger(const json& line, const std::string& field);
+
+// Every area's actions; each is defined in its own file under sim/actions/.
+void addPageActions(ActionTable& table);      // page.*: localStorage, script
+void addAppActions(ActionTable& table);       // app.*, scene.*: application and scenes
+void addAudioActions(ActionTable& table);     // audio.*: the audio session
+void addAppleActions(ActionTable& table);     // apple.*: Apple ID requests
+void addGoogleActions(ActionTable& table);    // web.*, net.*: web-authentication session, URL session
+void addAdsActions(ActionTable& table);       // ads.*, tracking.*: the advertising SDK and tracking
+
+ActionTable makeActionTable();

@@ -1,0 +1,3 @@
+#include "sim/ActionTable.h"
+
+void addAppleActions(ActionTable&) {}
