@@ -1,0 +1,3 @@
+#include "sim/PluginClasses.h"
+
+void addPluginClasses(RuntimeConfiguration&) {}
