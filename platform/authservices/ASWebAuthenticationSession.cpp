@@ -1,0 +1,35 @@
+#include "platform/authservices/ASWebAuthenticationSession.h"
+
+#include "platform/PlatformContext.h"
+#include "platform/authservices/ASWebAuthenticationSessions.h"
+#include "platform/dispatch/DispatchQueue.h"
+
+std::shared_ptr<ASWebAuthenticationSession> ASWebAuthenticationSession::initWithURLCallbackURLSchemeCompletionHandler(
+    NSURL URL, std::string callbackURLScheme, CompletionHandler completionHandler) {
+  return std::make_shared<ASWebAuthenticationSession>(std::move(URL), std::move(callbackURLScheme), std::move(completionHandler));
+}
+
+// Gone while on screen: the sheet is dismissed with it, and its completion goes unrun. The list
+// of sessions on screen holds them weakly, so nothing is left to tidy.
+ASWebAuthenticationSession::~ASWebAuthenticationSession() = default;
+
+bool ASWebAuthenticationSession::start() {
+  auto& sessions = PlatformContext::current().service<ASWebAuthenticationSessions>();
+  if (state_ != State::Created || sessions.refusesToStart) return false;
+  if (auto provider = provider_.lock()) anchor_ = provider->presentationAnchorForWebAuthenticationSession(*this);
+  state_ = State::OnScreen;
+  sessions.presented(shared_from_this());
+  return true;
+}
+
+void ASWebAuthenticationSession::finish(std::optional<NSURL> callbackURL, ErrorPtr error) {
+  state_ = State::Ended;
+  PlatformContext::current().service<ASWebAuthenticationSessions>().dismissed(*this);
+  // Taken out before it runs, so it runs once, and whatever it holds goes when it has run.
+  CompletionHandler completion = std::move(completion_);
+  completion_ = nullptr;
+  DispatchQueue::main().async([self = shared_from_this(), completion = std::move(completion), callbackURL = std::move(callbackURL),
+                               error = std::move(error)] {
+    if (completion) completion(callbackURL, error);
+  });
+}

@@ -1,0 +1,36 @@
+#include "platform/foundation/URLSessionState.h"
+
+void URLSessionState::addConnectTo(std::string entry) {
+  std::lock_guard lock(mutex_);
+  settings_.connectTo.push_back(std::move(entry));
+}
+
+void URLSessionState::addCertificateAuthority(std::string pem) {
+  std::lock_guard lock(mutex_);
+  settings_.certificateAuthorities.push_back(std::move(pem));
+}
+
+void URLSessionState::setInterceptor(Interceptor interceptor) {
+  std::lock_guard lock(mutex_);
+  interceptor_ = std::move(interceptor);
+}
+
+std::vector<NSURLRequest> URLSessionState::sentRequests() const {
+  std::lock_guard lock(mutex_);
+  return sent_;
+}
+
+URLReply URLSessionState::load(const NSURLRequest& request) {
+  URLTransferSettings settings;
+  Interceptor interceptor;
+  {
+    std::lock_guard lock(mutex_);
+    sent_.push_back(request);
+    settings = settings_;
+    interceptor = interceptor_;
+  }
+  if (interceptor) {
+    if (auto reply = interceptor(request)) return *reply;
+  }
+  return performURLTransfer(request, settings);
+}
