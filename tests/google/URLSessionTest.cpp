@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/PlatformContext.h"
+#include "platform/foundation/NSHTTPURLResponse.h"
+#include "platform/foundation/NSMutableURLRequest.h"
+#include "platform/foundation/NSURLError.h"
+#include "platform/foundation/NSURLSession.h"
+#include "platform/foundation/NSURLSessionControl.h"
+#include "platform/foundation/NSURLSessionDataTask.h"
+#include "tests/google/LocalOAuthServer.h"
+
+namespace {
+
+struct Outcome {
+  std::optional<Data> data;
+  std::shared_ptr<const NSHTTPURLResponse> response;
+  ErrorPtr error;
+  bool onMainThread = true;
+  int calls = 0;
+};
+
+// Loads the request through the shared session and runs the device until the completion has run.
+Outcome load(PlatformContext& context, const NSURLRequest& request) {
+  auto outcome = std::make_shared<Outcome>();
+  auto task = NSURLSession::sharedSession()->dataTaskWithRequestCompletionHandler(
+      request, [outcome, &context](std::optional<Data> data, std::shared_ptr<const NSURLResponse> response, ErrorPtr error) {
+        outcome->data = std::move(data);
+        outcome->response = std::dynamic_pointer_cast<const NSHTTPURLResponse>(response);
+        outcome->error = std::move(error);
+        outcome->onMainThread = context.mainRunLoop().isMainThread();
+        ++outcome->calls;
+      });
+  task->resume();
+  task->resume();  // a second resume does nothing
+  task.reset();    // the load goes on without anyone keeping the task
+  context.mainRunLoop().runUntilIdle();
+  return *outcome;
+}
+
+NSURL url(const std::string& text) { return *NSURL::URLWithString(text); }
+
+std::string text(const std::optional<Data>& data) { return data ? std::string(data->begin(), data->end()) : "<none>"; }
+
+}  // namespace
+
+TEST(URLSession, InterceptedRequestIsAnsweredOffTheMainThreadAndRecorded) {
+  PlatformContext context;
+  NSURLSessionControl::setInterceptorForTesting([](const NSURLRequest& request) -> std::optional<URLReply> {
+    if (request.URL().absoluteString() != "https://api.example/echo") return URLReply::failure(NSURLErrorCannotFindHost, "no host");
+    return URLReply::answer(201, {{"Content-Type", "text/plain"}}, std::string(request.HTTPBody()->begin(), request.HTTPBody()->end()));
+  });
+  auto request = NSMutableURLRequest::requestWithURLCachePolicyTimeoutInterval(url("https://api.example/echo"),
+                                                                               NSURLRequestCachePolicy::UseProtocolCachePolicy, 12);
+  request.setHTTPMethod("POST");
+  request.setValueForHTTPHeaderField("text/plain", "content-type");
+  request.setValueForHTTPHeaderField("application/json", "Content-Type");  // replaces, whatever the case
+  request.setHTTPBody(dataFromString("hello"));
+
+  const Outcome outcome = load(context, request);
+  EXPECT_EQ(outcome.calls, 1);
+  EXPECT_FALSE(outcome.onMainThread);
+  ASSERT_TRUE(outcome.response);
+  EXPECT_EQ(outcome.response->statusCode(), 201);
+  EXPECT_EQ(outcome.response->valueForHTTPHeaderField("content-type"), "text/plain");
+  EXPECT_EQ(text(outcome.data), "hello");
+  EXPECT_FALSE(outcome.error);
+
+  const auto sent = NSURLSessionControl::sentRequests();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].HTTPMethod(), "POST");
+  EXPECT_EQ(sent[0].allHTTPHeaderFields(), (HTTPHeaderFields{{"content-type", "application/json"}}));
+  EXPECT_EQ(sent[0].timeoutInterval(), 12);
+
+  const Outcome failed = load(context, NSURLRequest(url("https://elsewhere.example/")));
+  EXPECT_FALSE(failed.data);
+  EXPECT_FALSE(failed.response);
+  ASSERT_TRUE(failed.error);
+  EXPECT_EQ(failed.error->domain, NSURLErrorDomain);
+  EXPECT_EQ(failed.error->code, NSURLErrorCannotFindHost);
+}
+
+TEST(URLSession, RealHTTPSToAMappedHostNeedsItsCertificateAuthorityTrusted) {
+  auto server = startLocalOAuthServer();
+  {
+    PlatformContext context;
+    server->serveGoogleHosts(false);
+    const Outcome untrusted = load(context, NSURLRequest(url("https://oauth2.googleapis.com/nowhere")));
+    ASSERT_TRUE(untrusted.error);
+    EXPECT_EQ(untrusted.error->code, NSURLErrorServerCertificateUntrusted);
+    EXPECT_FALSE(untrusted.response);
+  }
+  PlatformContext context;
+  server->serveGoogleHosts(true);
+  const Outcome trusted = load(context, NSURLRequest(url("https://oauth2.googleapis.com/nowhere")));
+  EXPECT_FALSE(trusted.error);
+  ASSERT_TRUE(trusted.response);
+  EXPECT_EQ(trusted.response->statusCode(), 404);
+  EXPECT_FALSE(trusted.onMainThread);
+
+  // The certificate names the Google hosts only: a host mapped to the same server fails the check.
+  NSURLSessionControl::mapHost("other.example", 443, "127.0.0.1", server->port());
+  const Outcome wrongName = load(context, NSURLRequest(url("https://other.example/token")));
+  ASSERT_TRUE(wrongName.error);
+  EXPECT_EQ(wrongName.error->code, NSURLErrorServerCertificateUntrusted);
+}
+
+TEST(URLSession, NetworkFailuresReachTheCompletionAsURLErrors) {
+  PlatformContext context;
+  // A listener that never answers: the request's own timeout ends the load.
+  const int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  socklen_t size = sizeof address;
+  getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size);
+  const int silentPort = ntohs(address.sin_port);
+  NSURLSessionControl::mapHost("slow.example", 443, "127.0.0.1", silentPort);
+  NSMutableURLRequest slow(url("https://slow.example/"));
+  slow.setTimeoutInterval(0.3);
+  const Outcome timedOut = load(context, slow);
+  ASSERT_TRUE(timedOut.error);
+  EXPECT_EQ(timedOut.error->code, NSURLErrorTimedOut);
+  close(silent);
+
+  // Nothing listens there any more.
+  NSURLSessionControl::mapHost("gone.example", 443, "127.0.0.1", silentPort);
+  const Outcome refused = load(context, NSURLRequest(url("https://gone.example/")));
+  ASSERT_TRUE(refused.error);
+  EXPECT_EQ(refused.error->code, NSURLErrorCannotConnectToHost);
+}
