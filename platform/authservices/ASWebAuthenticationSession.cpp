@@ -3,6 +3,21 @@
 #include "platform/PlatformContext.h"
 #include "platform/authservices/ASWebAuthenticationSessions.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NSURLComponents.h"
+
+namespace {
+
+// The sheet appearing or leaving, as a person sees it: the site's host, never the URL with its
+// parameters.
+void recordSheet(const NSURL& url, bool shown) {
+  const auto components = NSURLComponents::componentsWithURLResolvingAgainstBaseURL(url, false);
+  PlatformContext::current().recorder().record(
+      "screen", json{{"screen", json{{"sheet", "webAuthentication"},
+                                     {"shown", shown},
+                                     {"host", components ? components->host().value_or("") : ""}}}});
+}
+
+}  // namespace
 
 std::shared_ptr<ASWebAuthenticationSession> ASWebAuthenticationSession::initWithURLCallbackURLSchemeCompletionHandler(
     NSURL URL, std::string callbackURLScheme, CompletionHandler completionHandler) {
@@ -19,12 +34,14 @@ bool ASWebAuthenticationSession::start() {
   if (auto provider = provider_.lock()) anchor_ = provider->presentationAnchorForWebAuthenticationSession(*this);
   state_ = State::OnScreen;
   sessions.presented(shared_from_this());
+  recordSheet(url_, true);
   return true;
 }
 
 void ASWebAuthenticationSession::finish(std::optional<NSURL> callbackURL, ErrorPtr error) {
   state_ = State::Ended;
   PlatformContext::current().service<ASWebAuthenticationSessions>().dismissed(*this);
+  recordSheet(url_, false);
   // Taken out before it runs, so it runs once, and whatever it holds goes when it has run.
   CompletionHandler completion = std::move(completion_);
   completion_ = nullptr;

@@ -1,3 +1,86 @@
-#include "sim/ActionTable.h"
+// Device actions of the web-authentication session (web.*) and of the URL session (net.*).
+#include <memory>
+#include <stdexcept>
 
-void addGoogleActions(ActionTable&) {}
+#include "platform/authservices/ASWebAuthenticationSessionControl.h"
+#include "platform/foundation/NSURLSessionControl.h"
+#include "sim/ActionTable.h"
+#include "sim/Device.h"
+#include "sim/google/OAuthServerProcess.h"
+
+namespace {
+
+// The local OAuth server a scenario started; it stops with the device.
+struct RunningOAuthServer {
+  std::unique_ptr<OAuthServerProcess> process;
+};
+
+// The session on screen that the line picks: "session" counts from the oldest, which is the default.
+std::shared_ptr<ASWebAuthenticationSession> pickSession(const json& line) {
+  const auto sessions = ASWebAuthenticationSessionControl::sessionsOnScreen();
+  if (sessions.empty()) throw ScenarioError("no web-authentication session is on screen");
+  const auto index = optionalInteger(line, "session").value_or(0);
+  if (index < 0 || static_cast<std::size_t>(index) >= sessions.size())
+    throw ScenarioError("field \"session\" must be between 0 and " + std::to_string(sessions.size() - 1));
+  return sessions[static_cast<std::size_t>(index)];
+}
+
+int portField(const json& line, const std::string& field) {
+  const auto port = requiredInteger(line, field);
+  if (port < 1 || port > 65535) throw ScenarioError("field \"" + field + "\" must be a port from 1 to 65535");
+  return static_cast<int>(port);
+}
+
+}  // namespace
+
+void addGoogleActions(ActionTable& table) {
+  table.add({"net.mapHost", "host (string), port (integer), address (string), toPort (integer)",
+             "sends later connections to host:port to address:toPort; TLS still checks the certificate against host",
+             [](Device&, const json& line) {
+               NSURLSessionControl::mapHost(requiredString(line, "host"), portField(line, "port"), requiredString(line, "address"),
+                                            portField(line, "toPort"));
+             }});
+  table.add({"net.trustCA", "file (string)", "trusts the CA certificates of a PEM file for later HTTPS loads, beside the system's",
+             [](Device&, const json& line) {
+               const std::string file = requiredString(line, "file");
+               if (!NSURLSessionControl::trustCertificateAuthorityFile(file))
+                 throw ScenarioError("no CA certificate could be read from \"" + file + "\"");
+             }});
+  table.add({"net.startOAuthServer", "trustCA (boolean, optional, default true)",
+             "starts the local OAuth server (vostrane_oauth_server beside the app), sends accounts.google.com:443 and "
+             "oauth2.googleapis.com:443 to it and trusts its fresh test CA (unless trustCA is false)",
+             [](Device& device, const json& line) {
+               auto& running = device.context().service<RunningOAuthServer>();
+               if (running.process) throw ScenarioError("the OAuth server is running already");
+               const bool trust = line.contains("trustCA") ? requiredBool(line, "trustCA") : true;
+               try {
+                 running.process = std::make_unique<OAuthServerProcess>(OAuthServerProcess::programBesideExecutable());
+                 running.process->serveGoogleHosts(trust);
+               } catch (const std::runtime_error& e) {
+                 running.process.reset();
+                 throw ScenarioError(e.what());
+               }
+             }});
+  table.add({"web.follow", "session (integer, optional)",
+             "the system browser loads the session's URL over HTTPS, follows redirects until one to the callback scheme "
+             "and ends the session with it (or with the error the loads end in)",
+             [](Device&, const json& line) { ASWebAuthenticationSessionControl::followURLAsBrowser(*pickSession(line)); }});
+  table.add({"web.finish", "url (string), session (integer, optional)", "ends the session with this callback URL",
+             [](Device&, const json& line) {
+               const std::string text = requiredString(line, "url");
+               const auto url = NSURL::URLWithString(text);
+               if (!url) throw ScenarioError("field \"url\" is not a URL");
+               ASWebAuthenticationSessionControl::finishWithCallbackURL(*pickSession(line), *url);
+             }});
+  table.add({"web.cancel", "session (integer, optional)", "the user closes the sheet: the session ends with the canceled-login error (code 1)",
+             [](Device&, const json& line) { ASWebAuthenticationSessionControl::cancel(*pickSession(line)); }});
+  table.add({"web.fail", "domain (string), code (integer), message (string, optional), session (integer, optional)",
+             "ends the session with an error of that domain and code",
+             [](Device&, const json& line) {
+               auto error = makeError(requiredString(line, "domain"), static_cast<long>(requiredInteger(line, "code")),
+                                      optionalString(line, "message").value_or("The operation couldn't be completed."));
+               ASWebAuthenticationSessionControl::finishWithError(*pickSession(line), std::move(error));
+             }});
+  table.add({"web.refuseStart", "refuse (boolean)", "the system refuses (true) or again accepts (false) to start web-authentication sessions",
+             [](Device&, const json& line) { ASWebAuthenticationSessionControl::setRefusesToStart(requiredBool(line, "refuse")); }});
+}
