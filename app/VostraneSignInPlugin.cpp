@@ -11,7 +11,9 @@
 #include "platform/uikit/UIApplication.h"
 
 namespace {
-std::vector<PluginMethod> methodTable() { return {PluginMethod::promise("apple", &VostraneSignInPlugin::apple)}; }
+std::vector<PluginMethod> methodTable() {
+  return {PluginMethod::promise("apple", &VostraneSignInPlugin::apple), PluginMethod::promise("google", &VostraneSignInPlugin::google)};
+}
 }  // namespace
 
 VostraneSignInPlugin::VostraneSignInPlugin() : Plugin(), pluginMethods_(methodTable()) {}

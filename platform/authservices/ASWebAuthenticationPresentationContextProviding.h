@@ -2,12 +2,12 @@
 // The role of whoever tells a web-authentication session which window to present its sheet on.
 #include <memory>
 
-#include "platform/uikit/UIWindow.h"
+#include "platform/authservices/ASPresentationAnchor.h"
 
 class ASWebAuthenticationSession;
 
 class ASWebAuthenticationPresentationContextProviding {
  public:
   virtual ~ASWebAuthenticationPresentationContextProviding() = default;
-  virtual std::shared_ptr<UIWindow> presentationAnchorForWebAuthenticationSession(const ASWebAuthenticationSession& session) = 0;
+  virtual ASPresentationAnchor presentationAnchorForWebAuthenticationSession(const std::shared_ptr<ASWebAuthenticationSession>& session) = 0;
 };

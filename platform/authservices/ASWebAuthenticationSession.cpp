@@ -31,7 +31,7 @@ ASWebAuthenticationSession::~ASWebAuthenticationSession() = default;
 bool ASWebAuthenticationSession::start() {
   auto& sessions = PlatformContext::current().service<ASWebAuthenticationSessions>();
   if (state_ != State::Created || sessions.refusesToStart) return false;
-  if (auto provider = provider_.lock()) anchor_ = provider->presentationAnchorForWebAuthenticationSession(*this);
+  if (auto provider = provider_.lock()) anchor_ = provider->presentationAnchorForWebAuthenticationSession(shared_from_this());
   state_ = State::OnScreen;
   sessions.presented(shared_from_this());
   recordSheet(url_, true);

@@ -15,6 +15,7 @@
 
 class NSURLComponents {
  public:
+  NSURLComponents() = default;  // no part at all: an empty relative reference
   // None when the text is not a well-formed URL reference: a character no URL holds, a "%" not
   // followed by two hexadecimal digits, a malformed scheme, or a port that is not a number.
   static std::optional<NSURLComponents> componentsWithString(const std::string& text);
@@ -42,8 +43,6 @@ class NSURLComponents {
   std::string string() const;
 
  private:
-  NSURLComponents() = default;
-
   std::optional<std::string> scheme_;
   std::optional<std::string> authority_;  // as written: userinfo@host:port
   std::optional<std::string> host_;       // percent-encoded

@@ -19,7 +19,9 @@ struct Ending {
 class AnchorProvider : public ASWebAuthenticationPresentationContextProviding {
  public:
   std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
-  std::shared_ptr<UIWindow> presentationAnchorForWebAuthenticationSession(const ASWebAuthenticationSession&) override { return window; }
+  ASPresentationAnchor presentationAnchorForWebAuthenticationSession(const std::shared_ptr<ASWebAuthenticationSession>&) override {
+    return window;
+  }
 };
 
 class WebAuthenticationSessionTest : public ::testing::Test {

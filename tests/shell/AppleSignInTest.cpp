@@ -54,9 +54,11 @@ TEST(SignInPlugin, IsVostraneSignInWithTheAppleMethodAsAPromise) {
   for (const auto& plugin : {std::make_shared<VostraneSignInPlugin>(), std::make_shared<VostraneSignInPlugin>(nullptr, "id", "name")}) {
     EXPECT_EQ(plugin->identifier(), "VostraneSignInPlugin");
     EXPECT_EQ(plugin->jsName(), "VostraneSignIn");
-    ASSERT_EQ(plugin->pluginMethods().size(), 1u);
+    ASSERT_EQ(plugin->pluginMethods().size(), 2u);
     EXPECT_EQ(plugin->pluginMethods()[0].name, "apple");
     EXPECT_EQ(plugin->pluginMethods()[0].returnType, "promise");
+    EXPECT_EQ(plugin->pluginMethods()[1].name, "google");
+    EXPECT_EQ(plugin->pluginMethods()[1].returnType, "promise");
   }
 }
 
