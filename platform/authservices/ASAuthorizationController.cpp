@@ -27,7 +27,7 @@ AuthorizationSheet& sheet() { return PlatformContext::current().service<Authoriz
 
 // The sheet opening and closing is what the user sees; the nonce stays off the record.
 void recordSheet(const PendingAuthorization& pending, bool shown) {
-  json screen{{shown ? "shown" : "closed", "Sign in with Apple"}, {"request", pending.request}};
+  json screen{{"sheet", "appleSignIn"}, {"shown", shown}, {"request", pending.request}};
   if (shown) screen["scopes"] = pending.scopes;
   PlatformContext::current().recorder().record("screen", json{{"screen", std::move(screen)}});
 }

@@ -2,9 +2,9 @@
 
 #include <duktape.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/PlatformContext.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -26,6 +26,49 @@ const char* const kStorageKey = "webViewStorage";  // the storage's address, in 
   std::abort();
 }
 
+void appendUTF8(std::string& out, std::uint32_t cp) {
+  out += static_cast<char>(0xF0 | (cp >> 18));
+  out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+// The surrogate a three-byte sequence at text encodes, or 0 when it encodes none.
+std::uint32_t surrogateAt(const unsigned char* text, std::size_t left) {
+  if (left < 3 || text[0] != 0xED || text[1] < 0xA0 || text[1] > 0xBF || (text[2] & 0xC0) != 0x80) return 0;
+  return 0xD000 | ((text[1] & 0x3F) << 6) | (text[2] & 0x3F);
+}
+
+// The engine keeps a character beyond U+FFFF as two encoded surrogates. Text leaving the engine has
+// each such pair joined into its UTF-8 form and a lone surrogate replaced by U+FFFD, so it is UTF-8.
+std::string utf8FromEngine(const char* engineText, std::size_t length) {
+  const auto* text = reinterpret_cast<const unsigned char*>(engineText);
+  std::string out;
+  out.reserve(length);
+  for (std::size_t i = 0; i < length;) {
+    const std::uint32_t high = surrogateAt(text + i, length - i);
+    if (!high) {
+      out += static_cast<char>(text[i++]);
+      continue;
+    }
+    const std::uint32_t low = high < 0xDC00 ? surrogateAt(text + i + 3, length - i - 3) : 0;
+    if (low >= 0xDC00) {
+      appendUTF8(out, 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+      i += 6;
+    } else {
+      out += "\xEF\xBF\xBD";
+      i += 3;
+    }
+  }
+  return out;
+}
+
+std::string textOf(duk_context* ctx, duk_idx_t index) {
+  duk_size_t length = 0;
+  const char* text = duk_safe_to_lstring(ctx, index, &length);
+  return utf8FromEngine(text, length);
+}
+
 WKWebView::Storage* storageOf(duk_context* ctx) {
   duk_push_global_stash(ctx);
   duk_get_prop_string(ctx, -1, kStorageKey);
@@ -34,30 +77,38 @@ WKWebView::Storage* storageOf(duk_context* ctx) {
   return static_cast<WKWebView::Storage*>(storage);
 }
 
-const std::string* findItem(const WKWebView::Storage& storage, std::string_view key) {
-  auto it = storage.find(key);
-  return it == storage.end() ? nullptr : &it->second;
+// The storage helpers keep every C++ exception inside: none may cross the engine's frames. A key
+// that cannot be converted (memory is short) counts as missing.
+const std::string* findItem(const WKWebView::Storage& storage, const char* key, std::size_t keyLength) noexcept {
+  try {
+    auto it = storage.find(utf8FromEngine(key, keyLength));
+    return it == storage.end() ? nullptr : &it->second;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
-bool storeItem(WKWebView::Storage& storage, std::string_view key, std::string_view value) noexcept {
+bool storeItem(WKWebView::Storage& storage, const char* key, std::size_t keyLength, const char* value, std::size_t valueLength) noexcept {
   try {
-    storage.insert_or_assign(std::string(key), std::string(value));
+    storage.insert_or_assign(utf8FromEngine(key, keyLength), utf8FromEngine(value, valueLength));
     return true;
   } catch (...) {
     return false;
   }
 }
 
-void eraseItem(WKWebView::Storage& storage, std::string_view key) noexcept {
-  auto it = storage.find(key);
-  if (it != storage.end()) storage.erase(it);
+void eraseItem(WKWebView::Storage& storage, const char* key, std::size_t keyLength) noexcept {
+  try {
+    storage.erase(utf8FromEngine(key, keyLength));
+  } catch (...) {
+  }
 }
 
 // localStorage.getItem(key): the value, or null for a missing key.
 duk_ret_t getItem(duk_context* ctx) {
   duk_size_t keyLength = 0;
   const char* key = duk_to_lstring(ctx, 0, &keyLength);
-  const std::string* value = findItem(*storageOf(ctx), std::string_view(key, keyLength));
+  const std::string* value = findItem(*storageOf(ctx), key, keyLength);
   if (value)
     duk_push_lstring(ctx, value->data(), value->size());
   else
@@ -70,14 +121,14 @@ duk_ret_t setItem(duk_context* ctx) {
   duk_size_t keyLength = 0, valueLength = 0;
   const char* key = duk_to_lstring(ctx, 0, &keyLength);
   const char* value = duk_to_lstring(ctx, 1, &valueLength);
-  if (!storeItem(*storageOf(ctx), std::string_view(key, keyLength), std::string_view(value, valueLength))) return DUK_RET_RANGE_ERROR;
+  if (!storeItem(*storageOf(ctx), key, keyLength, value, valueLength)) return DUK_RET_RANGE_ERROR;
   return 0;
 }
 
 duk_ret_t removeItem(duk_context* ctx) {
   duk_size_t keyLength = 0;
   const char* key = duk_to_lstring(ctx, 0, &keyLength);
-  eraseItem(*storageOf(ctx), std::string_view(key, keyLength));
+  eraseItem(*storageOf(ctx), key, keyLength);
   return 0;
 }
 
@@ -104,12 +155,6 @@ duk_ret_t installLocalStorage(duk_context* ctx, void* storage) {
 duk_ret_t encodeJSON(duk_context* ctx, void*) {
   duk_json_encode(ctx, -1);
   return 1;
-}
-
-std::string textOf(duk_context* ctx, duk_idx_t index) {
-  duk_size_t length = 0;
-  const char* text = duk_safe_to_lstring(ctx, index, &length);
-  return std::string(text, length);
 }
 
 struct Evaluation {

@@ -36,7 +36,7 @@ class WKWebView : public UIView {
   void setAllMediaPlaybackSuspended(bool suspended, std::function<void()> completion = nullptr);
 
   // The page's localStorage: key to value, both text.
-  using Storage = std::map<std::string, std::string, std::less<>>;
+  using Storage = std::map<std::string, std::string>;
 
  private:
   friend class WebKitControl;

@@ -94,7 +94,7 @@ TEST(AppleSignIn, TheRequestAsksForEmailOnlyAndCarriesTheNoncesHash) {
   EXPECT_EQ(pending[0].scopes, (std::vector<ASAuthorizationScope>{ASAuthorizationScopeEmail}));
   EXPECT_EQ(pending[0].nonce, kAbcDigest);
   EXPECT_EQ(app.context.recorder().values("screen"),
-            (std::vector<json>{{{"shown", "Sign in with Apple"}, {"request", 1}, {"scopes", {"email"}}}}));
+            (std::vector<json>{{{"sheet", "appleSignIn"}, {"shown", true}, {"request", 1}, {"scopes", {"email"}}}}));
 }
 
 TEST(AppleSignIn, Sha256HexIsSixtyFourLowercaseHexDigitsOfTheUTF8Bytes) {
@@ -307,5 +307,5 @@ TEST(AppleSignIn, ThroughTheRuntimesCallingThread) {
   AuthorizationControl::completeWithError(ASAuthorizationErrorCanceled);
   app.runUntilIdle();
   expectRejected(AppleSignIn::answer("r1"), "cancelled");
-  EXPECT_EQ(app.context.recorder().values("screen").back(), (json{{"closed", "Sign in with Apple"}, {"request", 1}}));
+  EXPECT_EQ(app.context.recorder().values("screen").back(), (json{{"sheet", "appleSignIn"}, {"shown", false}, {"request", 1}}));
 }
