@@ -1,0 +1,88 @@
+// The web.* and net.* device actions as a scenario line runs them, and what they refuse.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/authservices/ASWebAuthenticationSessionControl.h"
+#include "platform/runtime/RuntimeControl.h"
+#include "sim/ActionTable.h"
+#include "sim/Device.h"
+#include "tests/shell/ShellTestSupport.h"
+
+namespace {
+
+struct DeviceWithSignIn : LaunchedApp {
+  Device device{context};
+  ActionTable actions = makeActionTable();
+
+  DeviceWithSignIn() { device.scenes().push_back(UIKitControl::connectWindowScene()); }
+
+  void run(const json& line) {
+    const auto* action = actions.find(line.at("device").get<std::string>());
+    ASSERT_TRUE(action) << line.dump();
+    action->run(device, line);
+    runUntilIdle();
+  }
+  std::string failure(const json& line) {
+    try {
+      run(line);
+    } catch (const ScenarioError& e) {
+      return e.what();
+    }
+    return "(no error)";
+  }
+  void google(const std::string& id) {
+    signInPluginOf(device.scenes()[0])
+        ->google(RuntimeControl::makeCall(id, "google", {{"nonce", "n"}, {"iosClientId", "1-a.apps.googleusercontent.com"}}));
+    runUntilIdle();
+  }
+  static std::optional<CallAnswer> answer(const std::string& id) { return RuntimeControl::callLog().answerOf(id); }
+};
+
+}  // namespace
+
+TEST(GoogleActions, WebActionsPickTheOldestSheetOrTheOneNamed) {
+  DeviceWithSignIn app;
+  app.google("first");
+  app.google("second");
+  app.google("third");
+  app.run({{"device", "web.cancel"}, {"session", 1}});
+  EXPECT_EQ(DeviceWithSignIn::answer("second")->code, "cancelled");
+  app.run({{"device", "web.fail"}, {"domain", "SomeDomain"}, {"code", 1}});
+  EXPECT_EQ(DeviceWithSignIn::answer("first")->code, "provider_error");
+  app.run({{"device", "web.finish"}, {"url", "com.googleusercontent.apps.1-a:/oauth2redirect?error=access_denied"}});
+  EXPECT_EQ(DeviceWithSignIn::answer("third")->code, "cancelled");
+
+  app.run({{"device", "web.refuseStart"}, {"refuse", true}});
+  app.google("refused");
+  EXPECT_EQ(DeviceWithSignIn::answer("refused")->code, "provider_error");
+  app.run({{"device", "web.refuseStart"}, {"refuse", false}});
+  app.google("accepted");
+  EXPECT_EQ(ASWebAuthenticationSessionControl::sessionsOnScreen().size(), 1u);
+}
+
+TEST(GoogleActions, BadLinesSayWhatIsWrong) {
+  DeviceWithSignIn app;
+  const std::string notPEM = testing::TempDir() + "/not-a-certificate.pem";
+  std::ofstream(notPEM) << "not a certificate\n";
+  const std::pair<json, std::string> rows[] = {
+      {{{"device", "web.cancel"}}, "no web-authentication session is on screen"},
+      {{{"device", "web.follow"}}, "no web-authentication session is on screen"},
+      {{{"device", "web.finish"}}, "missing field \"url\" (string)"},
+      {{{"device", "web.refuseStart"}, {"refuse", "yes"}}, "field \"refuse\" must be true or false"},
+      {{{"device", "net.trustCA"}, {"file", "/nonexistent/ca.pem"}}, "no CA certificate could be read from \"/nonexistent/ca.pem\""},
+      {{{"device", "net.trustCA"}, {"file", notPEM}}, "no CA certificate could be read from \"" + notPEM + "\""},
+      {{{"device", "net.mapHost"}, {"host", "h"}, {"port", 0}, {"address", "127.0.0.1"}, {"toPort", 1}},
+       "field \"port\" must be a port from 1 to 65535"},
+      {{{"device", "net.mapHost"}, {"host", "h"}, {"port", 443}, {"address", "127.0.0.1"}}, "missing field \"toPort\" (integer)"},
+  };
+  for (const auto& [line, message] : rows) EXPECT_EQ(app.failure(line), message) << line.dump();
+
+  app.google("g");
+  EXPECT_EQ(app.failure({{"device", "web.cancel"}, {"session", 1}}), "field \"session\" must be between 0 and 0");
+  EXPECT_EQ(app.failure({{"device", "web.finish"}, {"url", "not a url"}}), "field \"url\" is not a URL");
+  EXPECT_FALSE(DeviceWithSignIn::answer("g"));  // a bad line leaves the sheet up
+
+  EXPECT_EQ(app.failure({{"device", "net.startOAuthServer"}}), "(no error)");
+  EXPECT_EQ(app.failure({{"device", "net.startOAuthServer"}}), "the OAuth server is running already");
+}
