@@ -40,6 +40,7 @@ bool ASWebAuthenticationSession::start() {
 
 void ASWebAuthenticationSession::finish(std::optional<NSURL> callbackURL, ErrorPtr error) {
   state_ = State::Ended;
+  anchor_.reset();  // the sheet leaves its window
   PlatformContext::current().service<ASWebAuthenticationSessions>().dismissed(*this);
   recordSheet(url_, false);
   // Taken out before it runs, so it runs once, and whatever it holds goes when it has run.

@@ -15,7 +15,8 @@ class ASWebAuthenticationSessionControl {
   static std::vector<std::shared_ptr<ASWebAuthenticationSession>> sessionsOnScreen();
   static const NSURL& URL(const ASWebAuthenticationSession& session) { return session.url_; }
   static const std::string& callbackURLScheme(const ASWebAuthenticationSession& session) { return session.callbackURLScheme_; }
-  // The window the sheet was presented on; none before start or when the provider gave none.
+  // The window the sheet is presented on; none before start, after the end, or when the provider
+  // gave none.
   static std::shared_ptr<UIWindow> anchor(const ASWebAuthenticationSession& session) { return session.anchor_; }
 
   // The system refuses (or again accepts) to start sessions.

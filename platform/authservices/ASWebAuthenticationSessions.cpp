@@ -5,12 +5,13 @@
 #include "platform/authservices/ASWebAuthenticationSession.h"
 
 ASWebAuthenticationSessions::~ASWebAuthenticationSessions() {
-  // The device goes away with these sheets still up: they never end, so their completions, and
-  // whatever those hold (their own session, say), are let go.
+  // The device goes away with these sheets still up: they never end, so their completions and
+  // anchors, and whatever those hold (their own session, the window, its plugin), are let go.
   for (auto& weak : onScreen_) {
     if (auto session = weak.lock()) {
       ASWebAuthenticationSession::CompletionHandler dropped = std::move(session->completion_);
       session->completion_ = nullptr;
+      session->anchor_.reset();
     }
   }
 }

@@ -463,7 +463,9 @@ TEST(GoogleSignIn, RoundTripOverHTTPSAgainstTheLocalServer) {
   EXPECT_TRUE(app.context.recorder().values("log").empty());
   EXPECT_TRUE(app.context.recorder().values("stdout").empty());
   for (const auto& screen : app.context.recorder().values("screen"))
-    if (screen.contains("sheet")) EXPECT_EQ(screen["host"], "accounts.google.com");
+    if (screen.contains("sheet")) {
+      EXPECT_EQ(screen["host"], "accounts.google.com");
+    }
 }
 
 TEST(GoogleSignIn, AnUntrustedTokenServerCertificateIsAProviderError) {
