@@ -11,32 +11,36 @@
 
 namespace {
 
+// The app on a device whose actions a test runs as scenario lines would.
 struct DeviceWithSignIn : LaunchedApp {
   Device device{context};
-  ActionTable actions = makeActionTable();
 
   DeviceWithSignIn() { device.scenes().push_back(UIKitControl::connectWindowScene()); }
 
-  void run(const json& line) {
-    const auto* action = actions.find(line.at("device").get<std::string>());
-    ASSERT_TRUE(action) << line.dump();
-    action->run(device, line);
-    runUntilIdle();
-  }
-  std::string failure(const json& line) {
+  // Runs the line's action and the device until idle; answers the action's complaint, or "" when
+  // it took the line.
+  std::string act(const json& line) {
+    static const ActionTable actions = makeActionTable();
+    const DeviceAction* action = actions.find(line.at("device").get<std::string>());
+    if (!action) return "no such action";
+    std::string complaint;
     try {
-      run(line);
+      action->run(device, line);
     } catch (const ScenarioError& e) {
-      return e.what();
+      complaint = e.what();
     }
-    return "(no error)";
+    runUntilIdle();
+    return complaint;
   }
   void google(const std::string& id) {
     signInPluginOf(device.scenes()[0])
         ->google(RuntimeControl::makeCall(id, "google", {{"nonce", "n"}, {"iosClientId", "1-a.apps.googleusercontent.com"}}));
     runUntilIdle();
   }
-  static std::optional<CallAnswer> answer(const std::string& id) { return RuntimeControl::callLog().answerOf(id); }
+  static std::optional<std::string> code(const std::string& id) {
+    auto answer = RuntimeControl::callLog().answerOf(id);
+    return answer ? answer->code : std::nullopt;
+  }
 };
 
 }  // namespace
@@ -46,17 +50,17 @@ TEST(GoogleActions, WebActionsPickTheOldestSheetOrTheOneNamed) {
   app.google("first");
   app.google("second");
   app.google("third");
-  app.run({{"device", "web.cancel"}, {"session", 1}});
-  EXPECT_EQ(DeviceWithSignIn::answer("second")->code, "cancelled");
-  app.run({{"device", "web.fail"}, {"domain", "SomeDomain"}, {"code", 1}});
-  EXPECT_EQ(DeviceWithSignIn::answer("first")->code, "provider_error");
-  app.run({{"device", "web.finish"}, {"url", "com.googleusercontent.apps.1-a:/oauth2redirect?error=access_denied"}});
-  EXPECT_EQ(DeviceWithSignIn::answer("third")->code, "cancelled");
+  EXPECT_EQ(app.act({{"device", "web.cancel"}, {"session", 1}}), "");
+  EXPECT_EQ(DeviceWithSignIn::code("second"), "cancelled");
+  EXPECT_EQ(app.act({{"device", "web.fail"}, {"domain", "SomeDomain"}, {"code", 1}}), "");
+  EXPECT_EQ(DeviceWithSignIn::code("first"), "provider_error");
+  EXPECT_EQ(app.act({{"device", "web.finish"}, {"url", "com.googleusercontent.apps.1-a:/oauth2redirect?error=access_denied"}}), "");
+  EXPECT_EQ(DeviceWithSignIn::code("third"), "cancelled");
 
-  app.run({{"device", "web.refuseStart"}, {"refuse", true}});
+  EXPECT_EQ(app.act({{"device", "web.refuseStart"}, {"refuse", true}}), "");
   app.google("refused");
-  EXPECT_EQ(DeviceWithSignIn::answer("refused")->code, "provider_error");
-  app.run({{"device", "web.refuseStart"}, {"refuse", false}});
+  EXPECT_EQ(DeviceWithSignIn::code("refused"), "provider_error");
+  EXPECT_EQ(app.act({{"device", "web.refuseStart"}, {"refuse", false}}), "");
   app.google("accepted");
   EXPECT_EQ(ASWebAuthenticationSessionControl::sessionsOnScreen().size(), 1u);
 }
@@ -76,13 +80,13 @@ TEST(GoogleActions, BadLinesSayWhatIsWrong) {
        "field \"port\" must be a port from 1 to 65535"},
       {{{"device", "net.mapHost"}, {"host", "h"}, {"port", 443}, {"address", "127.0.0.1"}}, "missing field \"toPort\" (integer)"},
   };
-  for (const auto& [line, message] : rows) EXPECT_EQ(app.failure(line), message) << line.dump();
+  for (const auto& [line, message] : rows) EXPECT_EQ(app.act(line), message) << line.dump();
 
   app.google("g");
-  EXPECT_EQ(app.failure({{"device", "web.cancel"}, {"session", 1}}), "field \"session\" must be between 0 and 0");
-  EXPECT_EQ(app.failure({{"device", "web.finish"}, {"url", "not a url"}}), "field \"url\" is not a URL");
-  EXPECT_FALSE(DeviceWithSignIn::answer("g"));  // a bad line leaves the sheet up
+  EXPECT_EQ(app.act({{"device", "web.cancel"}, {"session", 1}}), "field \"session\" must be between 0 and 0");
+  EXPECT_EQ(app.act({{"device", "web.finish"}, {"url", "not a url"}}), "field \"url\" is not a URL");
+  EXPECT_FALSE(RuntimeControl::callLog().answerOf("g"));  // a bad line leaves the sheet up
 
-  EXPECT_EQ(app.failure({{"device", "net.startOAuthServer"}}), "(no error)");
-  EXPECT_EQ(app.failure({{"device", "net.startOAuthServer"}}), "the OAuth server is running already");
+  EXPECT_EQ(app.act({{"device", "net.startOAuthServer"}}), "");
+  EXPECT_EQ(app.act({{"device", "net.startOAuthServer"}}), "the OAuth server is running already");
 }
