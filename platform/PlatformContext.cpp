@@ -17,13 +17,20 @@ PlatformContext::~PlatformContext() {
   // Let background work finish before the shared instances it may use go away.
   runLoop_.runUntilIdle();
   runLoop_.discardPending();
-  std::vector<std::shared_ptr<void>> order;
-  {
-    std::lock_guard lock(mutex_);
-    order.swap(order_);
-    services_.clear();
+  // Newest first. A service still finds the older ones while it goes; one that asks for a service
+  // already gone gets a fresh one, which this loop then releases too.
+  for (;;) {
+    std::shared_ptr<void> released;
+    {
+      std::lock_guard lock(mutex_);
+      if (order_.empty()) break;
+      services_.erase(order_.back().first);
+      released = std::move(order_.back().second);
+      order_.pop_back();
+    }
+    released.reset();
+    runLoop_.discardPending();
   }
-  while (!order.empty()) order.pop_back();
   currentContext.store(nullptr);
 }
 

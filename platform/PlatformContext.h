@@ -38,7 +38,7 @@ class PlatformContext {
     auto it = services_.find(typeid(T));
     if (it == services_.end()) {
       auto made = std::make_shared<T>();
-      order_.push_back(made);
+      order_.emplace_back(typeid(T), made);
       it = services_.emplace(typeid(T), made.get()).first;
     }
     return *static_cast<T*>(it->second);
@@ -50,5 +50,5 @@ class PlatformContext {
   RunLoop runLoop_;
   std::mutex mutex_;
   std::unordered_map<std::type_index, void*> services_;
-  std::vector<std::shared_ptr<void>> order_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> order_;  // creation order
 };

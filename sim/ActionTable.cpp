@@ -16,6 +16,8 @@ std::vector<const DeviceAction*> ActionTable::all() const {
   return out;
 }
 
+void ActionTable::addAutopilot(DeviceAutopilot autopilot) { autopilots_.push_back(std::move(autopilot)); }
+
 namespace {
 const json& field(const json& line, const std::string& name, const char* type) {
   auto it = line.find(name);
@@ -66,5 +68,6 @@ ActionTable makeActionTable() {
   addAppleActions(table);
   addGoogleActions(table);
   addAdsActions(table);
+  addHostActions(table);
   return table;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The device actions a scenario line can name ({"device": "area.verb", ...fields}): each stand-in's
 // control face contributes its own, in sim/actions/<Area>Actions.cpp.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,14 +25,26 @@ struct DeviceAction {
   std::function<void(Device&, const json& line)> run;  // throws ScenarioError on bad fields
 };
 
+// What an area's autopilot does by default, and how it is installed on a booting device (typically
+// a listener on the area's control face that calls Device::scheduleAutopilot).
+struct DeviceAutopilot {
+  std::string area;  // "ads", "apple", ...: the area a device.autopilot line switches
+  std::string help;  // what it does, in one line
+  std::function<void(Device&)> install;
+};
+
 class ActionTable {
  public:
   void add(DeviceAction action);
   const DeviceAction* find(const std::string& name) const;
   std::vector<const DeviceAction*> all() const;  // sorted by name
 
+  void addAutopilot(DeviceAutopilot autopilot);
+  const std::vector<DeviceAutopilot>& autopilots() const { return autopilots_; }
+
  private:
   std::map<std::string, DeviceAction> actions_;
+  std::vector<DeviceAutopilot> autopilots_;
 };
 
 // Field readers for actions: a missing or mistyped field is a ScenarioError naming it.
@@ -48,5 +62,6 @@ void addAudioActions(ActionTable& table);     // audio.*: the audio session
 void addAppleActions(ActionTable& table);     // apple.*: Apple ID requests
 void addGoogleActions(ActionTable& table);    // web.*, net.*: web-authentication session, URL session
 void addAdsActions(ActionTable& table);       // ads.*, tracking.*: the advertising SDK and tracking
+void addHostActions(ActionTable& table);      // device.*: the host's own settings
 
 ActionTable makeActionTable();

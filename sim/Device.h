@@ -1,14 +1,18 @@
 #pragma once
 // The simulated device the app runs on: the platform context, the scenes the host connected, and
 // the host's own settings (the autopilot that plays the platform's part when a scenario does not).
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/PlatformContext.h"
 #include "platform/runtime/BridgeViewController.h"
 #include "platform/uikit/UIScene.h"
+
+class ActionTable;
 
 class Device {
  public:
@@ -23,12 +27,23 @@ class Device {
   std::shared_ptr<Bridge> bridge(std::size_t sceneIndex = 0) const;
 
   // The autopilot answers what the platform would (a load succeeds a moment later, ...). Scenario
-  // lines switch it off per area ("ads", "apple", ...) or as a whole ("all").
+  // lines switch it off per area ("ads", "apple", ...) or as a whole ("all"). Every area's autopilot
+  // starts on.
   bool autopilot(const std::string& area) const;
   void setAutopilot(const std::string& area, bool on);
+  // Installs every area's autopilot of the table (the host does, once, before launch).
+  void installAutopilots(const ActionTable& table);
+  // Areas with an autopilot installed, sorted.
+  const std::set<std::string>& autopilotAreas() const { return autopilotAreas_; }
+  // How an autopilot plays its part a moment after something starts: the work runs on the main
+  // queue after the delay, unless the area's autopilot is off by then. Callable from any thread.
+  // The device must outlive the run loop's last turn (the host drops pending work before it goes).
+  void scheduleAutopilot(const std::string& area, Duration delay, std::function<void()> work);
 
  private:
   PlatformContext& context_;
   std::vector<std::shared_ptr<UIScene>> scenes_;
-  std::map<std::string, bool> autopilot_;
+  std::map<std::string, bool> autopilot_;  // areas switched on their own
+  bool autopilotDefault_ = true;            // every other area: the last "all" line, on at first
+  std::set<std::string> autopilotAreas_;
 };

@@ -145,6 +145,23 @@ void RunLoop::advanceBy(Duration d) {
   runUntilIdle();
 }
 
+void RunLoop::runUntil(const std::function<bool()>& done) {
+  for (;;) {
+    if (done()) return;
+    if (runOneReady()) continue;
+    std::unique_lock lock(mutex_);
+    // Checked under the lock that submit and schedule take, so no wake-up is missed.
+    if (!ready_.empty()) continue;
+    if (timers_.empty()) {
+      wake_.wait(lock);
+      continue;
+    }
+    const TimePoint due = timers_.begin()->first.first;
+    const TimePoint now = clock_.now();
+    if (due > now) wake_.wait_for(lock, due - now);
+  }
+}
+
 std::size_t RunLoop::pendingBlocks() const {
   std::lock_guard lock(mutex_);
   return ready_.size();

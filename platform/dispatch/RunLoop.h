@@ -49,6 +49,10 @@ class RunLoop {
   // Virtual clock: moves time forward to each due timer in turn, running what falls due in
   // order, then to now + d. Real clock: runs until the wall has moved d on.
   void advanceBy(Duration d);
+  // Runs ready blocks and due timers as they come, sleeping in between, until `done` answers true
+  // (asked before each block and after each wake-up). For a host that hands outside input to the
+  // main queue while time goes on (the real clock's interactive session).
+  void runUntil(const std::function<bool()>& done);
   // Drops every block and timer not yet run (the context's teardown), also ones dropped blocks add.
   void discardPending();
   std::size_t pendingBlocks() const;

@@ -1,0 +1,129 @@
+#include "sim/DeviceHost.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/PlatformContext.h"
+#include "platform/runtime/RuntimeConfiguration.h"
+#include "platform/uikit/UIKitControl.h"
+#include "sim/HostOptions.h"
+#include "sim/PluginClasses.h"
+#include "sim/ScenarioRunner.h"
+#include "sim/TranscriptWriter.h"
+
+namespace {
+
+// Why a file can't be used, or empty when it opened.
+template <class Stream>
+std::string open(Stream& stream, const std::string& path) {
+  if (std::filesystem::is_directory(path)) return "it is a directory";
+  stream.open(path);
+  return stream ? std::string() : std::strerror(errno);
+}
+
+}  // namespace
+
+int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIApplicationDelegate>& delegateClass,
+                     std::istream& standardInput, bool inputIsTerminal, std::ostream& standardOutput,
+                     std::ostream& standardError) {
+  std::string error;
+  const auto parsed = HostOptions::parse(args, error);
+  if (!parsed) {
+    standardError << "vostrane: " << error << "\n" << HostOptions::usage() << "\n";
+    return 2;
+  }
+  const HostOptions& options = *parsed;
+  const ActionTable actions = makeActionTable();
+  if (options.help) {
+    standardOutput << help(actions);
+    return 0;
+  }
+
+  std::ifstream scenarioFile;
+  if (options.scenario) {
+    if (auto why = open(scenarioFile, *options.scenario); !why.empty()) {
+      standardError << "vostrane: cannot read the scenario \"" << *options.scenario << "\": " << why << "\n";
+      return 1;
+    }
+  }
+  std::ofstream transcriptFile;
+  if (options.transcript) {
+    if (auto why = open(transcriptFile, *options.transcript); !why.empty()) {
+      standardError << "vostrane: cannot write the transcript \"" << *options.transcript << "\": " << why << "\n";
+      return 1;
+    }
+  }
+
+  TranscriptWriter writer(options.transcript ? transcriptFile : standardOutput,
+                          options.pretty ? TranscriptWriter::Format::Pretty : TranscriptWriter::Format::Json,
+                          options.transcript ? &standardOutput : nullptr);
+  {
+    PlatformContext context(options.clockFor(inputIsTerminal));
+    context.recorder().addListener([&writer](const Record& record) { writer.write(record); });
+    Device device(context);
+    boot(device, actions, delegateClass);
+    ScenarioRunner(device, actions).run(options.scenario ? scenarioFile : standardInput);
+    writer.close();
+    // The run is over: what is still scheduled never runs, so nothing outlives the device.
+    context.mainRunLoop().discardPending();
+  }
+  return 0;
+}
+
+void DeviceHost::boot(Device& device, const ActionTable& actions, const ClassOf<UIApplicationDelegate>& delegateClass) {
+  addPluginClasses(device.context().service<RuntimeConfiguration>());
+  device.installAutopilots(actions);
+  UIKitControl::launch(delegateClass);
+  device.scenes().push_back(UIKitControl::connectWindowScene());
+  UIKitControl::becomeActive();
+  device.context().mainRunLoop().runUntilIdle();
+}
+
+std::string DeviceHost::help(const ActionTable& actions) {
+  std::string text = R"(vostrane: the app on a simulated device. It boots the app, runs a scenario (what the page calls,
+what the user and the platform do, how time passes) and writes a transcript of everything the page
+or a person could observe.
+
+)" + HostOptions::usage() + R"(
+
+Options:
+  --scenario FILE        read the scenario from FILE; without it, from standard input
+  --transcript FILE      write the transcript to FILE; without it, to standard output. With a file,
+                         the app's own standard-output lines go to standard output as they are.
+  --clock virtual|real   virtual: time passes only when a wait line says so, so one scenario always
+                         gives one transcript. real: wall time, timers fire while you type.
+                         Default: real when standard input is a terminal, else virtual.
+  --pretty               aligned, readable lines (time, kind, value) instead of JSON
+  --help                 this text
+
+Scenario: one JSON object per line; blank lines and lines starting with # are skipped. After
+every line the device runs until idle.
+  {"call": "Plugin.method", "id": "c1", "options": {...}}
+        the page calls a plugin method; "id" defaults to "line N", "options" to {}, and
+        "scene": N picks the bridge of another window scene (0, the first, by default)
+  {"wait": 3.5}
+        3.5 seconds of device time pass; what falls due runs, in order
+  {"device": "area.verb", ...fields}
+        the user or the platform acts (the actions are below)
+A bad line becomes an error line naming it, and the run goes on.
+
+Transcript: one JSON object per line, {"t": seconds, KIND: value, ...}, with KIND one of
+  answer (with "resolve", or "reject" {"message", "code"}), event (with "data"), log, stdout,
+  idleTimerDisabled, webMediaSuspended, screen, error ({"line", "message"}, or a call answered
+  twice), and last: end {"unanswered": [ids of calls never answered]}.
+
+Device actions:
+)";
+  for (const DeviceAction* action : actions.all()) {
+    text += "  " + action->name + "\n";
+    if (!action->fields.empty()) text += "      fields: " + action->fields + "\n";
+    text += "      " + action->help + "\n";
+  }
+  text += "\nAutopilots (each on until a device.autopilot line switches it off):\n";
+  if (actions.autopilots().empty()) text += "  none yet\n";
+  for (const auto& autopilot : actions.autopilots()) text += "  " + autopilot.area + ": " + autopilot.help + "\n";
+  text += "\nREADME.md explains all of this with examples.\n";
+  return text;
+}

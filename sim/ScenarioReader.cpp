@@ -1,0 +1,142 @@
+#include "sim/ScenarioReader.h"
+
+#include <cctype>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// Takes what the parser says is wrong with text that is not JSON, without throwing.
+class ParseErrorCatcher : public nlohmann::json_sax<json> {
+ public:
+  std::string message;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> from "column".
+    message = ex.what();
+    auto column = message.find("column ");
+    if (column != std::string::npos) message.erase(0, column);
+    return false;
+  }
+};
+
+std::string notJson(std::string_view text) {
+  ParseErrorCatcher catcher;
+  json::sax_parse(text, &catcher);
+  return "not JSON at " + catcher.message;
+}
+
+bool isIdentifier(std::string_view s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+void onlyFields(const json& line, const char* kind, std::initializer_list<const char*> known) {
+  for (const auto& [key, value] : line.items()) {
+    bool ok = false;
+    std::string list;
+    for (const char* k : known) {
+      ok = ok || key == k;
+      list += (list.empty() ? "" : ", ") + std::string(k);
+    }
+    if (!ok) throw ScenarioError("unknown field \"" + key + "\" in a " + kind + " line (its fields: " + list + ")");
+  }
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+ScenarioLine ScenarioReader::read(std::string_view text) {
+  ScenarioLine entry;
+  entry.number = ++number_;
+  text = trimmed(text);
+  if (text.empty() || text.front() == '#') return entry;
+
+  const json line = json::parse(text, nullptr, false);
+  if (line.is_discarded()) {
+    entry.what = ScenarioLine::Bad{notJson(text)};
+    return entry;
+  }
+  if (!line.is_object()) {
+    entry.what = ScenarioLine::Bad{"not a JSON object"};
+    return entry;
+  }
+  try {
+    const int kinds = int(line.contains("call")) + int(line.contains("wait")) + int(line.contains("device"));
+    if (kinds != 1)
+      throw ScenarioError(std::string(kinds == 0 ? "unknown kind of line" : "more than one kind in a line") +
+                          ": a line has one of \"call\", \"wait\" or \"device\"");
+    if (line.contains("call"))
+      entry.what = readCall(line, entry.number);
+    else if (line.contains("wait"))
+      entry.what = readWait(line);
+    else
+      entry.what = readAction(line);
+  } catch (const ScenarioError& e) {
+    entry.what = ScenarioLine::Bad{e.what()};
+  }
+  return entry;
+}
+
+ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number) {
+  onlyFields(line, "call", {"call", "id", "options", "scene"});
+  ScenarioLine::Call call;
+  const std::string name = requiredString(line, "call");
+  const auto dot = name.find('.');
+  if (dot == std::string::npos || !isIdentifier(std::string_view(name).substr(0, dot)) ||
+      !isIdentifier(std::string_view(name).substr(dot + 1)))
+    throw ScenarioError("field \"call\" must be \"Plugin.method\", not \"" + name + "\"");
+  call.plugin = name.substr(0, dot);
+  call.method = name.substr(dot + 1);
+
+  call.id = optionalString(line, "id").value_or("line " + std::to_string(number));
+  if (call.id.empty()) throw ScenarioError("field \"id\" must not be empty");
+
+  call.options = line.contains("options") ? line["options"] : json::object();
+  if (!call.options.is_object()) throw ScenarioError("field \"options\" must be an object");
+
+  if (auto scene = optionalInteger(line, "scene")) {
+    if (*scene < 0) throw ScenarioError("field \"scene\" must not be negative");
+    call.scene = static_cast<std::size_t>(*scene);
+  }
+
+  // Checked last: only a call that is made takes its id.
+  auto [used, fresh] = callIds_.emplace(call.id, number);
+  if (!fresh) throw ScenarioError("call id \"" + call.id + "\" is taken by line " + std::to_string(used->second));
+  return call;
+}
+
+ScenarioLine::Wait ScenarioReader::readWait(const json& line) {
+  onlyFields(line, "wait", {"wait"});
+  const double s = requiredNumber(line, "wait");
+  if (!std::isfinite(s) || s < 0 || s > maxWait)
+    throw ScenarioError("field \"wait\" must be from 0 to " + std::to_string(static_cast<long>(maxWait)) + " seconds");
+  // Rounded, so that a wait of 0.3 s reaches a timer due at 0.3 s.
+  return ScenarioLine::Wait{std::chrono::round<Duration>(std::chrono::duration<double>(s))};
+}
+
+ScenarioLine::Action ScenarioReader::readAction(const json& line) {
+  const std::string name = requiredString(line, "device");
+  const DeviceAction* action = actions_.find(name);
+  if (!action) throw ScenarioError("unknown device action \"" + name + "\" (vostrane --help lists them)");
+  return ScenarioLine::Action{action, line};
+}

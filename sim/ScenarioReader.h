@@ -1,0 +1,30 @@
+#pragma once
+// Reads scenario lines, one after another, into typed entries: blank and comment lines are skipped,
+// every other line must be one JSON object that is a page call, a wait or a device action of the
+// table. What is wrong with a bad line is said in its entry; reading goes on with the next one.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "sim/ActionTable.h"
+#include "sim/ScenarioLine.h"
+
+class ScenarioReader {
+ public:
+  explicit ScenarioReader(const ActionTable& actions) : actions_(actions) {}
+
+  // The next line of the scenario, numbered from 1.
+  ScenarioLine read(std::string_view text);
+
+  // The longest wait one line may ask for, in seconds.
+  static constexpr double maxWait = 1e6;
+
+ private:
+  ScenarioLine::Call readCall(const json& line, std::size_t number);
+  ScenarioLine::Wait readWait(const json& line);
+  ScenarioLine::Action readAction(const json& line);
+
+  const ActionTable& actions_;
+  std::size_t number_ = 0;
+  std::map<std::string, std::size_t> callIds_;  // id -> the line that made the call
+};

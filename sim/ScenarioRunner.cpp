@@ -1,0 +1,79 @@
+#include "sim/ScenarioRunner.h"
+
+#include <deque>
+#include <string>
+#include <thread>
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/runtime/RuntimeControl.h"
+
+void ScenarioRunner::run(std::istream& input) {
+  if (device_.context().clock().kind() == Clock::Kind::Real) {
+    runInteractive(input);
+  } else {
+    for (std::string line; std::getline(input, line);) runLine(line);
+  }
+  finish();
+}
+
+void ScenarioRunner::runInteractive(std::istream& input) {
+  // Touched on the main thread only: the reader thread hands each line over in a main-queue block.
+  std::deque<std::string> lines;
+  bool ended = false;
+  std::thread reader([&] {
+    for (std::string line; std::getline(input, line);)
+      DispatchQueue::main().async([&lines, line] { lines.push_back(line); });
+    DispatchQueue::main().async([&ended] { ended = true; });
+  });
+  auto& loop = device_.context().mainRunLoop();
+  for (;;) {
+    loop.runUntil([&] { return !lines.empty() || ended; });
+    // Lines run here, outside any block, so a wait line's time passes before the next line.
+    while (!lines.empty()) {
+      const std::string line = std::move(lines.front());
+      lines.pop_front();
+      runLine(line);
+    }
+    if (ended) break;
+  }
+  reader.join();
+}
+
+void ScenarioRunner::runLine(std::string_view text) {
+  const ScenarioLine line = reader_.read(text);
+  auto& loop = device_.context().mainRunLoop();
+  if (auto* c = std::get_if<ScenarioLine::Call>(&line.what)) {
+    call(*c, line.number);
+  } else if (auto* wait = std::get_if<ScenarioLine::Wait>(&line.what)) {
+    loop.advanceBy(wait->duration);
+  } else if (auto* action = std::get_if<ScenarioLine::Action>(&line.what)) {
+    try {
+      action->action->run(device_, action->fields);
+    } catch (const ScenarioError& e) {
+      bad(line.number, e.what());
+    }
+  } else if (auto* b = std::get_if<ScenarioLine::Bad>(&line.what)) {
+    bad(line.number, b->message);
+  }
+  loop.runUntilIdle();
+}
+
+void ScenarioRunner::call(const ScenarioLine::Call& call, std::size_t number) {
+  auto bridge = device_.bridge(call.scene);
+  if (!bridge) {
+    bad(number, "there is no window scene " + std::to_string(call.scene) + " with a bridge");
+    return;
+  }
+  RuntimeControl::dispatch(bridge, call.plugin, call.method, call.id, call.options);
+}
+
+void ScenarioRunner::bad(std::size_t number, const std::string& message) {
+  device_.context().recorder().record("error", json{{"error", json{{"line", number}, {"message", message}}}});
+}
+
+void ScenarioRunner::finish() {
+  device_.context().mainRunLoop().runUntilIdle();
+  json ids = json::array();
+  for (const auto& id : RuntimeControl::callLog().unanswered()) ids.push_back(id);
+  device_.context().recorder().record("end", json{{"end", json{{"unanswered", ids}}}});
+}

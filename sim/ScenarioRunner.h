@@ -1,0 +1,34 @@
+#pragma once
+// Runs a scenario on a booted device, line by line: a page call goes to the runtime's calling
+// thread, a wait lets device time pass, an action plays the user's or the platform's part, and
+// after every line the device runs until idle. A bad line is recorded as an error line and the run
+// goes on. The last line recorded names the calls that were never answered.
+#include <istream>
+#include <string_view>
+
+#include "sim/ActionTable.h"
+#include "sim/Device.h"
+#include "sim/ScenarioReader.h"
+
+class ScenarioRunner {
+ public:
+  ScenarioRunner(Device& device, const ActionTable& actions) : device_(device), reader_(actions) {}
+
+  // Every line of the input, then the end. On the virtual clock lines are read one after another;
+  // on the real clock a reader thread hands them to the main queue, so timers keep firing while
+  // the next line is awaited. Main thread only.
+  void run(std::istream& input);
+
+  // One line, then run until idle.
+  void runLine(std::string_view text);
+  // Runs until idle and records the end line.
+  void finish();
+
+ private:
+  void runInteractive(std::istream& input);
+  void call(const ScenarioLine::Call& call, std::size_t number);
+  void bad(std::size_t number, const std::string& message);
+
+  Device& device_;
+  ScenarioReader reader_;
+};
