@@ -10,6 +10,9 @@
 class BridgeViewController : public UIViewController {
  public:
   BridgeViewController() = default;
+  BridgeViewController(std::optional<std::string> nibName, std::shared_ptr<NSBundle> nibBundle)
+      : UIViewController(std::move(nibName), std::move(nibBundle)) {}
+  explicit BridgeViewController(const NSCoder& coder) : UIViewController(coder) {}
 
   std::shared_ptr<Bridge> bridge() const { return bridge_; }
   std::shared_ptr<WKWebView> webView() const { return bridge_ ? bridge_->webView() : nullptr; }

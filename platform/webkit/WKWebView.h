@@ -13,13 +13,21 @@
 
 inline const std::string WKErrorDomain = "WKErrorDomain";
 
+enum WKErrorCode : long {
+  WKErrorUnknown = 1,
+  WKErrorJavaScriptExceptionOccurred = 4,
+  WKErrorJavaScriptResultTypeIsUnsupported = 5,
+};
+
 class WKWebView : public UIView {
  public:
   WKWebView();
   ~WKWebView() override;
 
-  // Evaluates the script in the page; the completion runs on the main thread in a later turn, with
-  // the script's value (none for undefined) or the error it threw.
+  // Evaluates the script in the page, now, as the page's own code would run. The completion runs on
+  // the main thread in a later turn with the script's value as a script value (none for undefined),
+  // or with an error: the exception's text when the script throws (WKErrorJavaScriptExceptionOccurred),
+  // WKErrorJavaScriptResultTypeIsUnsupported for a value that is no script value (a function, say).
   using EvaluationCompletion = std::function<void(std::optional<json> result, ErrorPtr error)>;
   void evaluateJavaScript(const std::string& script, EvaluationCompletion completion);
 
@@ -27,10 +35,15 @@ class WKWebView : public UIView {
   // time the web view is told.
   void setAllMediaPlaybackSuspended(bool suspended, std::function<void()> completion = nullptr);
 
+  // The page's localStorage: key to value, both text.
+  using Storage = std::map<std::string, std::string>;
+
  private:
   friend class WebKitControl;
   struct Engine;
+  Engine* engine();  // made on first use; none when the engine cannot start
+
   std::unique_ptr<Engine> engine_;
-  std::map<std::string, std::string> localStorage_;
+  Storage localStorage_;
   bool mediaSuspended_ = false;
 };
