@@ -32,7 +32,7 @@ void recordScreen(const AdsRegistry::Presentation& p, bool shown) {
     frame = window ? window->frame() : view->frame();
   }
   PlatformContext::current().recorder().record(
-      "screen", json{{"screen", json{{"what", p.format + " ad"}, {"adUnitId", p.ad->adUnitID()}, {"shown", shown}, {"frame", frame.toJSON()}}}});
+      "screen", json{{"screen", json{{"fullScreenAd", p.format}, {"adUnitId", p.ad->adUnitID()}, {"shown", shown}, {"frame", frame.toJSON()}}}});
 }
 
 std::optional<AdsRegistry::Presentation> presentationWith(std::uint64_t adId) {

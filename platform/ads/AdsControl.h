@@ -61,7 +61,8 @@ class AdsControl {
 
   // Ads asked to present and not yet gone from the screen, oldest first.
   static std::vector<AdPresentation> presentations();
-  // The ad waiting to present appears: recorded as a "screen" line, then its delegate hears it
+  // The ad waiting to present appears: recorded as a "screen" line ({"fullScreenAd": format,
+  // "adUnitId", "shown": true, "frame": its window's}), then its delegate hears it
   // will present. False when that ad is not waiting to present.
   static bool presentAd(std::uint64_t adId);
   // The ad on screen is closed: a "screen" line, then its delegate hears of the dismissal. False

@@ -45,7 +45,7 @@ TEST(AdsActions, AutopilotLoadsAMomentLaterAndPresentsAtOnceUntilTheUserCloses) 
             (Lines{R"j({"t":1,"webMediaSuspended":true})j", R"j({"t":1,"webMediaSuspended":false})j"}));
   const Lines screens = matching(transcript, {"\"screen\""});
   ASSERT_EQ(screens.size(), 2u);
-  EXPECT_NE(screens[0].find(R"("what":"interstitial ad","adUnitId":"A","shown":true)"), std::string::npos) << screens[0];
+  EXPECT_NE(screens[0].find(R"("fullScreenAd":"interstitial","adUnitId":"A","shown":true)"), std::string::npos) << screens[0];
   EXPECT_NE(screens[1].find(R"("shown":false)"), std::string::npos) << screens[1];
   EXPECT_EQ(transcript.back(), R"j({"t":1,"end":{"unanswered":[]}})j");
 }

@@ -51,7 +51,7 @@ TEST_F(InterstitialTest, PreparesShowsAndDismissesWithEveryEventInOrder) {
   run();
   // The event goes out before the page's media are suspended.
   EXPECT_EQ(kinds(), (std::vector<std::string>{"screen", "log", "event", "webMediaSuspended"}));
-  EXPECT_EQ(lines("screen")[0]["screen"]["what"], "interstitial ad");
+  EXPECT_EQ(lines("screen")[0]["screen"]["fullScreenAd"], "interstitial");
   EXPECT_EQ(logLines(), (std::vector<std::string>{kDidPresent}));
   EXPECT_EQ(event("interstitialAdShowed"), json::object());
   EXPECT_TRUE(WebKitControl::isMediaSuspended(*root->webView()));
