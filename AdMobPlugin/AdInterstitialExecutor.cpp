@@ -28,7 +28,8 @@ void AdInterstitialExecutor::onInterstitialLoaded(std::shared_ptr<InterstitialAd
 }
 
 void AdInterstitialExecutor::showInterstitial(const CallPtr& call) {
-  const auto adUnitId = call->getString("adId") ? call->getString("adId") : lastPreparedAdId;
+  auto adUnitId = call->getString("adId");
+  if (!adUnitId) adUnitId = lastPreparedAdId;
   if (!adUnitId) {
     call->reject("No ad prepared");
     return;

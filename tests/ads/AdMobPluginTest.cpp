@@ -102,6 +102,14 @@ class DelegateWithWindow : public UIApplicationDelegate {
   std::shared_ptr<UIWindow> window_;
 };
 
+// A new window scene whose one window is key, with a root view controller.
+std::shared_ptr<UIWindow> keyWindowInNewScene() {
+  auto window = UIWindow::initWithWindowScene(UIKitControl::connectWindowScene());
+  window->setRootViewController(std::make_shared<UIViewController>());
+  window->makeKeyAndVisible();
+  return window;
+}
+
 TEST(AdMobPluginRootViewController, FindsTheWindowToPresentFrom) {
   struct Case {
     const char* name;
@@ -114,10 +122,7 @@ TEST(AdMobPluginRootViewController, FindsTheWindowToPresentFrom) {
          auto delegateWindow = std::make_shared<UIWindow>();
          auto controller = std::make_shared<UIViewController>();
          delegateWindow->setRootViewController(controller);
-         auto scene = UIKitControl::connectWindowScene();
-         keep.push_back(UIWindow::initWithWindowScene(scene));
-         keep.back()->setRootViewController(std::make_shared<UIViewController>());
-         keep.back()->makeKeyAndVisible();
+         keep.push_back(keyWindowInNewScene());
          UIKitControl::setDelegateForTesting(std::make_shared<DelegateWithWindow>(delegateWindow));
          keep.push_back(delegateWindow);
          return std::shared_ptr<UIViewController>(controller);
@@ -125,10 +130,7 @@ TEST(AdMobPluginRootViewController, FindsTheWindowToPresentFrom) {
       {"the delegate's window without a root gives none, without trying the scenes",
        [](auto& keep) {
          auto delegateWindow = std::make_shared<UIWindow>();
-         auto scene = UIKitControl::connectWindowScene();
-         keep.push_back(UIWindow::initWithWindowScene(scene));
-         keep.back()->setRootViewController(std::make_shared<UIViewController>());
-         keep.back()->makeKeyAndVisible();
+         keep.push_back(keyWindowInNewScene());
          UIKitControl::setDelegateForTesting(std::make_shared<DelegateWithWindow>(delegateWindow));
          keep.push_back(delegateWindow);
          return std::shared_ptr<UIViewController>();
@@ -136,12 +138,9 @@ TEST(AdMobPluginRootViewController, FindsTheWindowToPresentFrom) {
       {"a first scene that is not a window scene gives none, although another is",
        [](auto& keep) {
          UIKitControl::setDelegateForTesting(std::make_shared<DelegateWithWindow>(nullptr));
-         auto windowScene = UIKitControl::connectWindowScene();
-         keep.push_back(UIWindow::initWithWindowScene(windowScene));
-         keep.back()->setRootViewController(std::make_shared<UIViewController>());
-         keep.back()->makeKeyAndVisible();
+         keep.push_back(keyWindowInNewScene());
          auto other = UIKitControl::connectOtherScene();
-         UIKitControl::setSceneOrderForTesting({other, windowScene});
+         UIKitControl::setSceneOrderForTesting({other, keep.back()->windowScene()});
          return std::shared_ptr<UIViewController>();
        }},
       {"the key window, second of two",
