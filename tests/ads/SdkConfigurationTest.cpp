@@ -173,8 +173,10 @@ TEST_F(SdkConfigurationTest, VolumeIsClampedToZeroToOne) {
     json volume;
     std::optional<float> set;
   };
-  const std::vector<Case> cases = {{0.35, 0.35f}, {1.5, 1.0f}, {-0.2, 0.0f}, {0, 0.0f},           {1, 1.0f},
-                                   {"0.5", std::nullopt},      {true, std::nullopt}, {nullptr, std::nullopt}};
+  const std::vector<Case> cases = {
+      {0.35, 0.35f}, {1.5, 1.0f}, {-0.2, 0.0f}, {0, 0.0f}, {1, 1.0f}, {1e300, 1.0f}, {-1e300, 0.0f},
+      {"0.5", std::nullopt}, {true, std::nullopt}, {nullptr, std::nullopt},
+  };
   int n = 0;
   for (const auto& c : cases) {
     AdsSdk::sharedInstance().setApplicationVolume(0.77f);
