@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     if (name.find("Echo_echo") != std::string::npos) echo = time;
   }
   if (system > 0 && echo > 0)
-    std::printf("round trip of AdMob.trackingAuthorizationStatus / Echo.echo: %.3f\n", system / echo);
+    std::printf("\nround trip of AdMob.trackingAuthorizationStatus / Echo.echo: %.3f\n", system / echo);
   return 0;
 }
