@@ -107,7 +107,8 @@ every line the device runs until idle.
         3.5 seconds of device time pass; what falls due runs, in order
   {"device": "area.verb", ...fields}
         the user or the platform acts (the actions are below)
-A bad line becomes an error line naming it, and the run goes on.
+A bad line (not JSON, nested deeper than 100 levels, a missing or mistyped field, ...) becomes an
+error line naming it, and the run goes on.
 
 Transcript: one JSON object per line, {"t": seconds, KIND: value, ...}, with KIND one of
   answer (with "resolve", or "reject" {"message", "code"}), event (with "data"), log, stdout,

@@ -6,10 +6,12 @@
 
 namespace {
 
-// Takes what the parser says is wrong with text that is not JSON, without throwing.
-class ParseErrorCatcher : public nlohmann::json_sax<json> {
+// Checks a line before it is built into a value: what the parser says is wrong with text that is
+// not JSON (without throwing), and nesting too deep for the recursive copies and dumps that a
+// value goes through on its way to a plugin and into the transcript.
+class LineCheck : public nlohmann::json_sax<json> {
  public:
-  std::string message;
+  std::string problem;
 
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
@@ -18,25 +20,28 @@ class ParseErrorCatcher : public nlohmann::json_sax<json> {
   bool number_float(number_float_t, const string_t&) override { return true; }
   bool string(string_t&) override { return true; }
   bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
+  bool start_object(std::size_t) override { return deeper(); }
   bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
+  bool end_object() override { return --depth_, true; }
+  bool start_array(std::size_t) override { return deeper(); }
+  bool end_array() override { return --depth_, true; }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> from "column".
-    message = ex.what();
-    auto column = message.find("column ");
-    if (column != std::string::npos) message.erase(0, column);
+    problem = ex.what();
+    auto column = problem.find("column ");
+    if (column != std::string::npos) problem.erase(0, column);
+    problem = "not JSON at " + problem;
     return false;
   }
-};
 
-std::string notJson(std::string_view text) {
-  ParseErrorCatcher catcher;
-  json::sax_parse(text, &catcher);
-  return "not JSON at " + catcher.message;
-}
+ private:
+  bool deeper() {
+    if (++depth_ <= ScenarioReader::maxDepth) return true;
+    problem = "nested deeper than " + std::to_string(ScenarioReader::maxDepth) + " levels";
+    return false;
+  }
+  int depth_ = 0;
+};
 
 bool isIdentifier(std::string_view s) {
   if (s.empty() || std::isdigit(static_cast<unsigned char>(s.front()))) return false;
@@ -71,11 +76,12 @@ ScenarioLine ScenarioReader::read(std::string_view text) {
   text = trimmed(text);
   if (text.empty() || text.front() == '#') return entry;
 
-  const json line = json::parse(text, nullptr, false);
-  if (line.is_discarded()) {
-    entry.what = ScenarioLine::Bad{notJson(text)};
+  LineCheck check;
+  if (!json::sax_parse(text, &check)) {
+    entry.what = ScenarioLine::Bad{check.problem};
     return entry;
   }
+  const json line = json::parse(text, nullptr, false);
   if (!line.is_object()) {
     entry.what = ScenarioLine::Bad{"not a JSON object"};
     return entry;

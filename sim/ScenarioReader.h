@@ -18,6 +18,8 @@ class ScenarioReader {
 
   // The longest wait one line may ask for, in seconds.
   static constexpr double maxWait = 1e6;
+  // The deepest nesting of arrays and objects a line may have.
+  static constexpr int maxDepth = 100;
 
  private:
   ScenarioLine::Call readCall(const json& line, std::size_t number);

@@ -18,7 +18,7 @@ std::string prettyValue(const Record& record) {
     std::string out = text(value);
     if (line.contains("resolve")) return out + "  resolve " + compact(line["resolve"]);
     const json& reject = line.contains("reject") ? line["reject"] : json::object();
-    out += "  reject " + compact(reject.value("message", json("")));
+    out += "  reject " + text(reject.value("message", json("")));
     if (reject.contains("code")) out += " (code " + text(reject["code"]) + ")";
     return out;
   }

@@ -3,8 +3,9 @@
 // user's or the system's answer to one of them. An answer reaches the controller's delegate through
 // the main queue.
 //
-// Every performed request gets a number, 1 for the first on the device, counting on; it shows on
-// the "screen" lines the sheet records when it opens and closes.
+// Every performed request gets a number, 1 for the first on the device, counting on. The sheet
+// records a "screen" line when it opens ({"sheet": "appleSignIn", "shown": true, "request": N,
+// "scopes": [...]}) and when it closes ("shown": false); the nonce stays off the record.
 #include <cstdint>
 #include <memory>
 #include <optional>

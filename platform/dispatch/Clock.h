@@ -7,7 +7,7 @@
 using Duration = std::chrono::nanoseconds;
 using TimePoint = Duration;  // device time since boot
 
-inline Duration seconds(double s) { return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(s)); }
+inline Duration seconds(double s) { return std::chrono::round<Duration>(std::chrono::duration<double>(s)); }
 inline double toSeconds(Duration d) { return std::chrono::duration<double>(d).count(); }
 
 class Clock {

@@ -16,7 +16,8 @@ std::optional<std::uint64_t> requestOf(const json& line) {
   return static_cast<std::uint64_t>(*request);
 }
 
-// A credential part given as text (field) or as raw bytes (field + "Bytes": an array of 0..255).
+// The token or the code of a credential, given as text (field) or as raw bytes (field + "Bytes": an
+// array of 0..255).
 std::optional<Data> bytesOf(const json& line, const std::string& field) {
   const std::string bytesField = field + "Bytes";
   auto text = optionalString(line, field);

@@ -49,6 +49,17 @@ TEST(ScenarioReader, BadLinesSayWhatIsWrong) {
       {R"({"device": "page.nothing"})", R"(unknown device action "page.nothing" (vostrane --help lists them))"},
   };
   const ActionTable table = tableWithOneAction();
+  {
+    // Deep nesting would overflow the stack in the copies and dumps a value goes through: 100
+    // levels are taken (the line, its options, 98 arrays), more are not.
+    const std::string deep = R"({"call": "A.b", "options": {"a": )" + std::string(98, '[') + std::string(98, ']') + "}}";
+    ScenarioReader reader(table);
+    EXPECT_TRUE(std::holds_alternative<ScenarioLine::Call>(reader.read(deep).what));
+    const std::string tooDeep = R"({"call": "A.b", "options": {"a": )" + std::string(200000, '[') + std::string(200000, ']') + "}}";
+    const ScenarioLine line = reader.read(tooDeep);
+    ASSERT_TRUE(std::holds_alternative<ScenarioLine::Bad>(line.what));
+    EXPECT_EQ(std::get<ScenarioLine::Bad>(line.what).message, "nested deeper than 100 levels");
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     ScenarioReader reader(table);

@@ -150,6 +150,27 @@ TEST(ScenarioRunner, AutopilotWorkRunsOnlyWhileItsAreaIsOn) {
                         }));
 }
 
+TEST(ScenarioRunner, AutopilotWorkCanBeScheduledFromAnyThread) {
+  ActionTable table = makeActionTable();
+  table.addAutopilot(DeviceAutopilot{"test", "says so a second after test.start", [](Device&) {}});
+  table.add(DeviceAction{"test.start", "", "starts autopilot work off the main thread", [](Device& device, const json&) {
+                           DispatchQueue::global().async([&device] {
+                             device.scheduleAutopilot("test", seconds(1), [] {
+                               SystemLog::write(NSThread::isMainThread() ? "ran on the main thread" : "ran off it");
+                             });
+                           });
+                         }});
+  BootedDevice booted(Clock::Kind::Virtual, std::move(table));
+  const Lines transcript = booted.run(R"({"device": "test.start"}
+{"wait": 1}
+)");
+  EXPECT_EQ(transcript, (Lines{
+                            R"j({"t":0,"stdout":"launched"})j",
+                            R"j({"t":1,"log":"ran on the main thread"})j",
+                            R"j({"t":1,"end":{"unanswered":[]}})j",
+                        }));
+}
+
 TEST(ScenarioRunner, ActionErrorsBecomeErrorLines) {
   ActionTable table = makeActionTable();
   table.add(DeviceAction{"test.needs", "n (integer)", "needs an integer", [](Device&, const json& line) {

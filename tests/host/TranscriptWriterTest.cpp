@@ -24,7 +24,7 @@ TEST(TranscriptWriter, LinesShowTheTimeFirstThenTheRecordInItsOrder) {
        R"(     1.500  answer             p2  resolve null)"},
       {at(2, "answer", {{"answer", "p3"}, {"reject", {{"message", "No ad prepared"}, {"code", "7"}}}}),
        R"({"t":2,"answer":"p3","reject":{"message":"No ad prepared","code":"7"}})",
-       R"(     2.000  answer             p3  reject "No ad prepared" (code 7))"},
+       R"(     2.000  answer             p3  reject No ad prepared (code 7))"},
       {at(3, "event", {{"event", "AdMob.bannerAdLoaded"}, {"data", json::object()}}),
        R"({"t":3,"event":"AdMob.bannerAdLoaded","data":{}})", R"(     3.000  event              AdMob.bannerAdLoaded  {})"},
       {at(0.25, "log", {{"log", "Interstitial ad failed to load with error: no fill"}}),

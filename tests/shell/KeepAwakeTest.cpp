@@ -138,32 +138,32 @@ TEST(KeepAwake, TheDelegatesWindowAloneDecidesWhenSet) {
   scenePage->evaluateJavaScript(
       "var reads = 0; var read = localStorage.getItem; localStorage.getItem = function (k) { reads++; return read(k); };", nullptr);
 
-  // A window whose root is no bridge view controller keeps the display awake.
-  auto plain = std::make_shared<UIWindow>();
-  plain->setRootViewController(std::make_shared<UIViewController>());
-  app.delegate()->setWindow(plain);
-  UIApplication::sharedApplication().setIdleTimerDisabled(false);
-  app.advance(3.0);
-  EXPECT_TRUE(app.idleTimerDisabled());
+  auto windowWithRoot = [](std::shared_ptr<UIViewController> root) {
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(std::move(root));
+    return window;
+  };
+  // Whether the display is kept awake after a tick with this window as the delegate's, starting
+  // from an enabled idle timer.
+  auto keptAwakeWith = [&](std::shared_ptr<UIWindow> window) {
+    app.delegate()->setWindow(std::move(window));
+    UIApplication::sharedApplication().setIdleTimerDisabled(false);
+    app.advance(3.0);
+    return app.idleTimerDisabled();
+  };
 
-  // So does a bridge view controller whose bridge is not set up yet.
-  auto unloaded = std::make_shared<UIWindow>();
-  unloaded->setRootViewController(std::make_shared<VostraneBridgeViewController>());
-  app.delegate()->setWindow(unloaded);
-  UIApplication::sharedApplication().setIdleTimerDisabled(false);
-  app.advance(3.0);
-  EXPECT_TRUE(app.idleTimerDisabled());
+  // A root that is no bridge view controller, or one whose bridge is not set up yet, keeps the
+  // display awake.
+  EXPECT_TRUE(keptAwakeWith(windowWithRoot(std::make_shared<UIViewController>())));
+  EXPECT_TRUE(keptAwakeWith(windowWithRoot(std::make_shared<VostraneBridgeViewController>())));
 
   // A bridge view controller with a web view in the delegate's window: its page decides.
-  auto hosting = std::make_shared<UIWindow>();
   auto controller = std::make_shared<VostraneBridgeViewController>();
-  hosting->setRootViewController(controller);
+  auto hosting = windowWithRoot(controller);
   controller->loadViewIfNeeded();
   WebKitControl::setItem(*controller->webView(), "vq_keep_awake", "0");
   WebKitControl::setItem(*scenePage, "vq_keep_awake", "1");
-  app.delegate()->setWindow(hosting);
-  app.advance(3.0);
-  EXPECT_FALSE(app.idleTimerDisabled());
+  EXPECT_FALSE(keptAwakeWith(hosting));
 
   std::optional<json> reads;
   scenePage->evaluateJavaScript("reads", [&](std::optional<json> result, ErrorPtr) { reads = result; });
