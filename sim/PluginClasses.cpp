@@ -1,3 +1,7 @@
 #include "sim/PluginClasses.h"
 
-void addPluginClasses(RuntimeConfiguration&) {}
+#include "AdMobPlugin/AdMobPlugin.h"
+
+void addPluginClasses(RuntimeConfiguration& configuration) {
+  configuration.pluginClasses.push_back(classNamed<Plugin, AdMobPlugin>("AdMobPlugin"));
+}

@@ -49,6 +49,10 @@ std::optional<double> PluginCall::getDouble(const std::string& key) const {
 std::optional<float> PluginCall::getFloat(const std::string& key) const {
   auto d = getDouble(key);
   if (!d) return std::nullopt;
+  // Converting a double beyond float's range is undefined; such a number reads as the infinity of
+  // its sign, as the platform's conversion gives.
+  if (*d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (*d < std::numeric_limits<float>::lowest()) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(*d);
 }
 

@@ -1,3 +1,136 @@
-#include "sim/ActionTable.h"
+// Device actions of the advertising SDK (ads.*) and of tracking authorisation (tracking.*), and
+// their autopilots.
+#include <algorithm>
 
-void addAdsActions(ActionTable&) {}
+#include "platform/ads/AdsControl.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/tracking/TrackingControl.h"
+#include "sim/ActionTable.h"
+#include "sim/Device.h"
+
+namespace {
+
+const std::string kAdUnitField = "adUnitId (string, optional: picks the ad unit)";
+
+// The oldest load in flight, or the oldest for the ad unit the line names.
+PendingAdLoad pendingLoad(const json& line) {
+  const auto adUnitId = optionalString(line, "adUnitId");
+  for (const auto& load : AdsControl::pendingLoads())
+    if (!adUnitId || load.adUnitId == *adUnitId) return load;
+  throw ScenarioError(adUnitId ? "no ad load in flight for ad unit \"" + *adUnitId + "\"" : "no ad load in flight");
+}
+
+// The oldest ad asked to present that is (onScreen) or is not yet (!onScreen) on screen.
+AdPresentation presentation(const json& line, bool onScreen) {
+  const auto adUnitId = optionalString(line, "adUnitId");
+  for (const auto& p : AdsControl::presentations())
+    if (p.onScreen == onScreen && (!adUnitId || p.adUnitId == *adUnitId)) return p;
+  const std::string what = onScreen ? "no ad on screen" : "no ad waiting to present";
+  throw ScenarioError(adUnitId ? what + " for ad unit \"" + *adUnitId + "\"" : what);
+}
+
+// The ad that reports a paid value: the one on screen, else the newest loaded one.
+std::uint64_t paidAd(const json& line) {
+  const auto adUnitId = optionalString(line, "adUnitId");
+  for (const auto& p : AdsControl::presentations())
+    if (p.onScreen && (!adUnitId || p.adUnitId == *adUnitId)) return p.adId;
+  const auto ads = AdsControl::loadedAds();
+  for (auto it = ads.rbegin(); it != ads.rend(); ++it)
+    if (!adUnitId || it->adUnitId == *adUnitId) return it->id;
+  throw ScenarioError(adUnitId ? "no loaded ad for ad unit \"" + *adUnitId + "\"" : "no loaded ad");
+}
+
+std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::optional<std::string> network, std::optional<std::string> responseId) {
+  return std::make_shared<ResponseInfo>(ResponseInfo{responseId.value_or("response-" + std::to_string(loadId)),
+                                                     ResponseInfo::AdNetworkResponseInfo{network.value_or("SampleAdNetworkAdapter")}});
+}
+
+NSDecimalNumber decimalField(const json& line, const std::string& field) {
+  auto it = line.find(field);
+  if (it == line.end()) throw ScenarioError("missing field \"" + field + "\" (decimal string or number)");
+  // A string keeps every digit; a number is taken as JSON wrote it.
+  const std::string text = it->is_string() ? it->get<std::string>() : it->is_number() ? it->dump() : std::string();
+  const auto value = NSDecimalNumber::decimalNumberWithString(text);
+  if (value.isNotANumber()) throw ScenarioError("field \"" + field + "\" must be a decimal number, such as \"0.0015\"");
+  return value;
+}
+
+std::uint64_t statusField(const json& line) {
+  const auto status = requiredInteger(line, "status");
+  if (status < 0) throw ScenarioError("field \"status\" must not be negative");
+  return static_cast<std::uint64_t>(status);
+}
+
+}  // namespace
+
+void addAdsActions(ActionTable& table) {
+  table.add(DeviceAction{
+      "ads.loadSucceeds",
+      kAdUnitField + ", network (string, optional: the adapter class name), responseId (string, optional), responseInfo (boolean, optional: false for an ad without response information)",
+      "the oldest ad load in flight delivers an ad",
+      [](Device&, const json& line) {
+        const auto load = pendingLoad(line);
+        const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
+        AdsControl::loadSucceeds(load.id, withInfo ? responseInfo(load.id, optionalString(line, "network"), optionalString(line, "responseId")) : nullptr);
+      }});
+  table.add(DeviceAction{"ads.loadFails", kAdUnitField + ", code (integer), message (string)",
+                         "the oldest ad load in flight fails with that error",
+                         [](Device&, const json& line) {
+                           const auto code = requiredInteger(line, "code");
+                           const auto message = requiredString(line, "message");
+                           AdsControl::loadFails(pendingLoad(line).id, static_cast<long>(code), message);
+                         }});
+  table.add(DeviceAction{"ads.loadEndsEmpty", kAdUnitField, "the oldest ad load in flight ends with neither an ad nor an error",
+                         [](Device&, const json& line) { AdsControl::loadEndsEmpty(pendingLoad(line).id); }});
+  table.add(DeviceAction{"ads.present", kAdUnitField, "the oldest ad waiting to present comes on screen (a screen line)",
+                         [](Device&, const json& line) { AdsControl::presentAd(presentation(line, false).adId); }});
+  table.add(DeviceAction{"ads.dismiss", kAdUnitField, "the user closes the oldest ad on screen",
+                         [](Device&, const json& line) { AdsControl::dismissAd(presentation(line, true).adId); }});
+  table.add(DeviceAction{"ads.failToPresent", kAdUnitField + ", code (integer, optional, default 1), message (string)",
+                         "the oldest ad waiting to present fails to come on screen with that error",
+                         [](Device&, const json& line) {
+                           const auto code = optionalInteger(line, "code").value_or(1);
+                           const auto message = requiredString(line, "message");
+                           AdsControl::failToPresentAd(presentation(line, false).adId, static_cast<long>(code), message);
+                         }});
+  table.add(DeviceAction{
+      "ads.paid",
+      kAdUnitField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3: precise)",
+      "the ad on screen (else the newest loaded ad) reports what it earned, from an ad network thread",
+      [](Device&, const json& line) {
+        const auto amount = decimalField(line, "value");
+        const auto currency = requiredString(line, "currency");
+        const auto precision = optionalInteger(line, "precision").value_or(3);
+        if (precision < 0 || precision > 3) throw ScenarioError("field \"precision\" must be 0, 1, 2 or 3");
+        const auto adId = paidAd(line);
+        AdValue value{amount, currency, static_cast<AdValue::Precision>(precision)};
+        DispatchQueue::global().async([adId, value] { AdsControl::reportPaidValue(adId, value); });
+      }});
+  table.add(DeviceAction{"tracking.setStatus", "status (integer: 0 not determined, 1 restricted, 2 denied, 3 authorized, or any other)",
+                         "sets the tracking-authorisation status, as the user's settings would",
+                         [](Device&, const json& line) { TrackingControl::setStatus(statusField(line)); }});
+  table.add(DeviceAction{"tracking.answer", "status (integer, as for tracking.setStatus)",
+                         "the user answers the tracking prompt on screen with that status",
+                         [](Device&, const json& line) {
+                           const auto status = statusField(line);
+                           if (!TrackingControl::answer(status)) throw ScenarioError("no tracking prompt on screen");
+                         }});
+
+  table.addAutopilot(DeviceAutopilot{
+      "ads", "an ad load delivers an ad 1 second after it starts; an ad asked to present comes on screen at once (ads.dismiss closes it)",
+      [](Device& device) {
+        AdsControl::setObservers(
+            [&device](const PendingAdLoad& load) {
+              device.scheduleAutopilot("ads", seconds(1), [id = load.id] { AdsControl::loadSucceeds(id, responseInfo(id, std::nullopt, std::nullopt)); });
+            },
+            [&device](const AdPresentation& p) {
+              device.scheduleAutopilot("ads", Duration::zero(), [id = p.adId] { AdsControl::presentAd(id); });
+            });
+      }});
+  table.addAutopilot(DeviceAutopilot{"tracking", "the user answers the tracking prompt with 3 (authorized) 1 second after it comes up",
+                                     [](Device& device) {
+                                       TrackingControl::setOnPrompt([&device] {
+                                         device.scheduleAutopilot("tracking", seconds(1), [] { TrackingControl::answer(3); });
+                                       });
+                                     }});
+}

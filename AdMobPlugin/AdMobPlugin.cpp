@@ -1,0 +1,210 @@
+#include "AdMobPlugin/AdMobPlugin.h"
+
+#include <optional>
+
+#include "AdMobPlugin/AdInterstitialExecutor.h"
+#include "AdMobPlugin/AuthorizationStatusEnum.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/runtime/Bridge.h"
+#include "platform/tracking/ATTrackingManager.h"
+#include "platform/uikit/UIApplication.h"
+
+namespace {
+
+std::vector<PluginMethod> makePluginMethods() {
+  return {
+      PluginMethod::promise("initialize", &AdMobPlugin::initialize),
+      PluginMethod::promise("trackingAuthorizationStatus", &AdMobPlugin::trackingAuthorizationStatus),
+      PluginMethod::promise("requestTrackingAuthorization", &AdMobPlugin::requestTrackingAuthorization),
+      PluginMethod::promise("setApplicationMuted", &AdMobPlugin::setApplicationMuted),
+      PluginMethod::promise("setApplicationVolume", &AdMobPlugin::setApplicationVolume),
+      PluginMethod::promise("prepareInterstitial", &AdMobPlugin::prepareInterstitial),
+      PluginMethod::promise("showInterstitial", &AdMobPlugin::showInterstitial),
+  };
+}
+
+// An optional boolean option counts only when it is present and true.
+bool isTrue(const PluginCall& call, const std::string& key) { return call.getBool(key).value_or(false); }
+
+}  // namespace
+
+AdMobPlugin::AdMobPlugin() : pluginMethods_(makePluginMethods()), adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()) {}
+
+AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string pluginId, std::string pluginName)
+    : Plugin(bridge, std::move(pluginId), std::move(pluginName)),
+      pluginMethods_(makePluginMethods()),
+      adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()) {}
+
+AdMobPlugin::~AdMobPlugin() = default;
+
+std::shared_ptr<AdMobPlugin> AdMobPlugin::self() { return std::static_pointer_cast<AdMobPlugin>(shared_from_this()); }
+
+// Executors of the features built so far get their back-reference from initialize; the base
+// class's hook is deliberately not called.
+void AdMobPlugin::load() {}
+
+void AdMobPlugin::initialize(CallPtr call) {
+  adInterstitialExecutor->plugin.set(self());
+  applyRequestConfiguration(call);
+  AdsSdk::sharedInstance().start();
+  call->resolve(json::object());
+}
+
+void AdMobPlugin::applyRequestConfiguration(const CallPtr& call) {
+  if (isTrue(*call, "initializeForTesting"))
+    AdsSdk::sharedInstance().requestConfiguration().setTestDeviceIdentifiers(call->getStringArray("testingDevices").value_or(std::vector<std::string>{}));
+  // Tags are only ever raised here: a later false leaves an earlier true in place.
+  if (isTrue(*call, "tagForChildDirectedTreatment")) AdsSdk::sharedInstance().requestConfiguration().setTagForChildDirectedTreatment(true);
+  if (isTrue(*call, "tagForUnderAgeOfConsent")) AdsSdk::sharedInstance().requestConfiguration().setTagForUnderAgeOfConsent(true);
+  const auto rating = call->getString("maxAdContentRating");
+  if (!rating) return;
+  std::optional<AdContentRating> chosen;
+  if (*rating == "General") chosen = AdContentRating::General;
+  else if (*rating == "ParentalGuidance") chosen = AdContentRating::ParentalGuidance;
+  else if (*rating == "Teen") chosen = AdContentRating::Teen;
+  else if (*rating == "MatureAudience") chosen = AdContentRating::MatureAudience;
+  if (!chosen) {
+    StandardOutput::printLine("maxAdContentRating can't find value");
+    return;
+  }
+  AdsSdk::sharedInstance().requestConfiguration().setMaxAdContentRating(chosen);
+}
+
+void AdMobPlugin::trackingAuthorizationStatus(CallPtr call) {
+  DispatchQueue::main().async([plugin = self(), call] { plugin->trackingStatusResult(call); });
+}
+
+void AdMobPlugin::trackingStatusResult(const CallPtr& call) {
+  std::optional<AuthorizationStatusEnum> status;
+  switch (ATTrackingManager::trackingAuthorizationStatus()) {
+    case ATTrackingManagerAuthorizationStatus::NotDetermined: status = AuthorizationStatusEnum::NotDetermined; break;
+    case ATTrackingManagerAuthorizationStatus::Restricted: status = AuthorizationStatusEnum::Restricted; break;
+    case ATTrackingManagerAuthorizationStatus::Denied: status = AuthorizationStatusEnum::Denied; break;
+    case ATTrackingManagerAuthorizationStatus::Authorized: status = AuthorizationStatusEnum::Authorized; break;
+  }
+  if (!status) {
+    call->reject("trackingAuthorizationStatus can't get status");
+    return;
+  }
+  call->resolve(json{{"status", rawValue(*status)}});
+}
+
+void AdMobPlugin::requestTrackingAuthorization(CallPtr call) {
+  // Script learns the outcome from trackingAuthorizationStatus; the answer only says it is known.
+  ATTrackingManager::requestTrackingAuthorization([call](ATTrackingManagerAuthorizationStatus) { call->resolve(json::object()); });
+}
+
+void AdMobPlugin::setApplicationMuted(CallPtr call) {
+  const auto muted = call->getBool("muted");
+  if (!muted) {
+    call->reject("muted property cannot be null");
+    return;
+  }
+  AdsSdk::sharedInstance().setApplicationMuted(*muted);
+  call->resolve(json::object());
+}
+
+void AdMobPlugin::setApplicationVolume(CallPtr call) {
+  const auto volume = call->getFloat("volume");
+  if (!volume) {
+    call->reject("volume property cannot be null");
+    return;
+  }
+  float clamped = *volume;
+  if (clamped > 1) clamped = 1;
+  if (clamped < 0) clamped = 0;
+  AdsSdk::sharedInstance().setApplicationVolume(clamped);
+  call->resolve(json::object());
+}
+
+void AdMobPlugin::prepareInterstitial(CallPtr call) {
+  auto adUnitId = resolveAdUnitId(*call, interstitialTestAdUnitId);
+  auto request = makeAdRequest(isTrue(*call, "npa"));
+  DispatchQueue::main().async([plugin = self(), call, request, adUnitId] {
+    auto executor = plugin->adInterstitialExecutor;
+    InterstitialAd::load(adUnitId, request, [executor, call, adUnitId](std::shared_ptr<InterstitialAd> ad, ErrorPtr error) {
+      executor->onInterstitialLoaded(std::move(ad), std::move(error), call, adUnitId);
+    });
+  });
+}
+
+void AdMobPlugin::showInterstitial(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adInterstitialExecutor->showInterstitial(call); });
+}
+
+void AdMobPlugin::runOnMain(const CallPtr& call, std::function<void(AdMobPlugin&, const CallPtr&)> body) {
+  DispatchQueue::main().async([plugin = self(), call, body = std::move(body)] { body(*plugin, call); });
+}
+
+std::shared_ptr<UIViewController> AdMobPlugin::findRootViewController() const {
+  auto& application = UIApplication::sharedApplication();
+  std::shared_ptr<UIWindow> window;
+  if (auto delegate = application.delegate()) window = delegate->window();
+  if (!window) {
+    // Only the first connected scene is tried, in whatever order the platform lists them.
+    const auto scenes = application.connectedScenes();
+    if (scenes.empty()) return nullptr;
+    auto windowScene = std::dynamic_pointer_cast<UIWindowScene>(scenes.front());
+    if (!windowScene) return nullptr;
+    const auto windows = windowScene->windows();
+    for (const auto& candidate : windows) {
+      if (candidate->isKeyWindow()) {
+        window = candidate;
+        break;
+      }
+    }
+    if (!window) {
+      if (windows.empty()) return nullptr;
+      window = windows.front();
+    }
+  }
+  return window->rootViewController();
+}
+
+std::string AdMobPlugin::resolveAdUnitId(const PluginCall& call, const std::string& testAdUnitId) {
+  std::string adUnitId = call.getString("adId").value_or(testAdUnitId);
+  if (isTrue(call, "isTesting")) adUnitId = testAdUnitId;
+  return adUnitId;
+}
+
+std::shared_ptr<AdRequest> AdMobPlugin::makeAdRequest(bool npa) {
+  auto request = std::make_shared<AdRequest>();
+  if (npa) {
+    auto extras = std::make_shared<AdNetworkExtras>();
+    extras->additionalParameters = {{"npa", "1"}};
+    request->registerAdNetworkExtras(std::move(extras));
+  }
+  return request;
+}
+
+json AdMobPlugin::buildPaidEventData(const std::string& adUnitId, const AdValue& value, const std::string& networkName,
+                                     const std::string& impressionId) {
+  // Shifting the decimal exponent keeps the amount exact; int64Value rounds what fraction is left
+  // to the nearest micro.
+  const std::int64_t valueMicros = value.value.decimalNumberByMultiplyingByPowerOf10(6).int64Value();
+  return json{{"adUnitId", adUnitId},
+              {"valueMicros", valueMicros},
+              {"currencyCode", value.currencyCode},
+              {"precision", static_cast<int>(value.precision)},
+              {"networkName", networkName},
+              {"impressionId", impressionId}};
+}
+
+void AdMobPlugin::suspendWebMedia(ObjectIdentity ad) {
+  const bool added = webMediaSuspenders.insert(ad).second;
+  if (added && webMediaSuspenders.size() == 1) setWebMediaSuspended(true);
+}
+
+void AdMobPlugin::resumeWebMedia(ObjectIdentity ad) {
+  const bool removed = webMediaSuspenders.erase(ad) > 0;
+  if (removed && webMediaSuspenders.empty()) setWebMediaSuspended(false);
+}
+
+// Without a bridge or web view the page is not told, and is not told later either.
+void AdMobPlugin::setWebMediaSuspended(bool suspended) {
+  auto bridge = this->bridge();
+  if (!bridge) return;
+  if (auto webView = bridge->webView()) webView->setAllMediaPlaybackSuspended(suspended, nullptr);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The script plugin "AdMob": it owns one object per ad feature, hands each script method to the
+// object that implements it on the thread or queue the method needs, and offers those objects the
+// operations they share (the hop to the main queue, the root view controller, ad unit identifiers
+// and requests, the paid-event payload, and the suspension of the page's media while full-screen
+// ads are on screen). The runtime creates it by class and calls its load hook.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/ads/AdRequest.h"
+#include "platform/ads/AdValue.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/ObjectIdentity.h"
+#include "platform/runtime/Plugin.h"
+#include "platform/uikit/UIViewController.h"
+
+class AdInterstitialExecutor;
+
+class AdMobPlugin : public Plugin {
+ public:
+  // The AdMob network's published test ad unit identifiers.
+  inline static const std::string bannerTestAdUnitId = "ca-app-pub-3940256099942544/6300978111";
+  inline static const std::string interstitialTestAdUnitId = "ca-app-pub-3940256099942544/1033173712";
+  inline static const std::string rewardedTestAdUnitId = "ca-app-pub-3940256099942544/1712485313";
+  inline static const std::string rewardedInterstitialTestAdUnitId = "ca-app-pub-3940256099942544/6978759866";
+  inline static const std::string nativeTestAdUnitId = "ca-app-pub-3940256099942544/3986624511";
+
+  AdMobPlugin();
+  AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string pluginId, std::string pluginName);
+  ~AdMobPlugin() override;
+
+  std::string identifier() const override { return identifier_; }
+  std::string jsName() const override { return jsName_; }
+  const std::vector<PluginMethod>& pluginMethods() const override { return pluginMethods_; }
+
+  void load() override;
+
+  // Script methods.
+  void initialize(CallPtr call);
+  void trackingAuthorizationStatus(CallPtr call);
+  void requestTrackingAuthorization(CallPtr call);
+  void setApplicationMuted(CallPtr call);
+  void setApplicationVolume(CallPtr call);
+  void prepareInterstitial(CallPtr call);
+  void showInterstitial(CallPtr call);
+
+  // Applies initialize's targeting options to the SDK's request configuration.
+  void applyRequestConfiguration(const CallPtr& call);
+  // Reads the tracking-authorisation status and answers the call with it.
+  void trackingStatusResult(const CallPtr& call);
+
+  // Runs body(plugin, call) in a later turn of the main queue, keeping both alive until then.
+  void runOnMain(const CallPtr& call, std::function<void(AdMobPlugin&, const CallPtr&)> body);
+  // The view controller every full-screen ad is presented from; none when there is no window.
+  // Main thread.
+  std::shared_ptr<UIViewController> findRootViewController() const;
+  // "adId", or the format's test ad unit when "adId" is missing or "isTesting" is true.
+  static std::string resolveAdUnitId(const PluginCall& call, const std::string& testAdUnitId);
+  // A plain request, asking for ads that are not personalised when npa is true.
+  static std::shared_ptr<AdRequest> makeAdRequest(bool npa);
+  static json buildPaidEventData(const std::string& adUnitId, const AdValue& value, const std::string& networkName,
+                                 const std::string& impressionId);
+  // Counts the full-screen ads on screen: the first in suspends the page's media, the last out
+  // resumes it. Main thread.
+  void suspendWebMedia(ObjectIdentity ad);
+  void resumeWebMedia(ObjectIdentity ad);
+
+ private:
+  std::shared_ptr<AdMobPlugin> self();
+  void setWebMediaSuspended(bool suspended);
+
+  std::string identifier_ = "AdMob";
+  std::string jsName_ = "AdMob";
+  std::vector<PluginMethod> pluginMethods_;
+  const std::shared_ptr<AdInterstitialExecutor> adInterstitialExecutor;
+  std::unordered_set<ObjectIdentity> webMediaSuspenders;
+};

@@ -1,0 +1,95 @@
+#include "platform/ads/AdsRegistry.h"
+
+#include <algorithm>
+
+#include "platform/PlatformContext.h"
+
+AdsRegistry& AdsRegistry::shared() { return PlatformContext::current().service<AdsRegistry>(); }
+
+std::uint64_t AdsRegistry::addLoad(Load load) {
+  std::function<void(const Load&)> observer;
+  {
+    std::lock_guard lock(mutex_);
+    load.id = nextId_++;
+    loads_.push_back(load);
+    observer = onLoadStarted_;
+  }
+  if (observer) observer(load);
+  return load.id;
+}
+
+std::optional<AdsRegistry::Load> AdsRegistry::takeLoad(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(loads_.begin(), loads_.end(), [&](const Load& l) { return l.id == id; });
+  if (it == loads_.end()) return std::nullopt;
+  Load load = std::move(*it);
+  loads_.erase(it);
+  return load;
+}
+
+std::vector<AdsRegistry::Load> AdsRegistry::loads() const {
+  std::lock_guard lock(mutex_);
+  return loads_;
+}
+
+void AdsRegistry::addAd(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t id, const std::string& format) {
+  std::lock_guard lock(mutex_);
+  // Forget ads that are gone, so the book does not grow with every load.
+  std::erase_if(ads_, [](const auto& entry) { return entry.second.second.expired(); });
+  ads_[id] = {format, ad};
+}
+
+std::shared_ptr<FullScreenAd> AdsRegistry::ad(std::uint64_t id) const {
+  std::lock_guard lock(mutex_);
+  auto it = ads_.find(id);
+  return it == ads_.end() ? nullptr : it->second.second.lock();
+}
+
+std::vector<AdsRegistry::Ad> AdsRegistry::liveAds() const {
+  std::lock_guard lock(mutex_);
+  std::vector<Ad> out;
+  for (const auto& [id, entry] : ads_)
+    if (auto ad = entry.second.lock()) out.push_back(Ad{id, entry.first, std::move(ad)});
+  return out;
+}
+
+void AdsRegistry::addPresentation(Presentation presentation) {
+  std::function<void(const Presentation&)> observer;
+  {
+    std::lock_guard lock(mutex_);
+    presentations_.push_back(presentation);
+    observer = onPresentationRequested_;
+  }
+  if (observer) observer(presentation);
+}
+
+std::vector<AdsRegistry::Presentation> AdsRegistry::presentations() const {
+  std::lock_guard lock(mutex_);
+  return presentations_;
+}
+
+bool AdsRegistry::putOnScreen(std::uint64_t adId) {
+  std::lock_guard lock(mutex_);
+  for (auto& p : presentations_) {
+    if (p.adId == adId && !p.onScreen) {
+      p.onScreen = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<AdsRegistry::Presentation> AdsRegistry::takePresentation(std::uint64_t adId) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(presentations_.begin(), presentations_.end(), [&](const Presentation& p) { return p.adId == adId; });
+  if (it == presentations_.end()) return std::nullopt;
+  Presentation p = std::move(*it);
+  presentations_.erase(it);
+  return p;
+}
+
+void AdsRegistry::setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested) {
+  std::lock_guard lock(mutex_);
+  onLoadStarted_ = std::move(loadStarted);
+  onPresentationRequested_ = std::move(presentationRequested);
+}

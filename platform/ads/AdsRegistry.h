@@ -1,0 +1,73 @@
+#pragma once
+// The SDK's own book of full-screen ads, inside the platform: loads in flight, the ads it loaded
+// (held weakly: the app owns them), and the ads asked to present (held until they leave the
+// screen, as the SDK keeps a shown ad alive). The control face reads and settles them.
+// Thread-safe; observers run on the thread that made the change, under no lock.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ads/AdRequest.h"
+#include "platform/ads/ResponseInfo.h"
+#include "platform/foundation/NSError.h"
+#include "platform/uikit/UIViewController.h"
+
+class FullScreenAd;
+
+class AdsRegistry {
+ public:
+  using Finish = std::function<void(std::uint64_t id, std::shared_ptr<const ResponseInfo>, ErrorPtr, bool deliversAd)>;
+
+  struct Load {
+    std::uint64_t id = 0;
+    std::string format;
+    std::string adUnitId;
+    std::shared_ptr<const AdRequest> request;
+    Finish finish;
+  };
+  struct Presentation {
+    std::uint64_t adId = 0;
+    std::string format;
+    std::shared_ptr<FullScreenAd> ad;
+    std::weak_ptr<UIViewController> from;
+    bool onScreen = false;
+  };
+
+  static AdsRegistry& shared();
+
+  std::uint64_t addLoad(Load load);  // gives the load its id
+  std::optional<Load> takeLoad(std::uint64_t id);
+  std::vector<Load> loads() const;
+
+  struct Ad {
+    std::uint64_t id = 0;
+    std::string format;
+    std::shared_ptr<FullScreenAd> ad;
+  };
+  void addAd(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t id, const std::string& format);
+  std::shared_ptr<FullScreenAd> ad(std::uint64_t id) const;
+  std::vector<Ad> liveAds() const;
+
+  void addPresentation(Presentation presentation);
+  std::vector<Presentation> presentations() const;
+  // Marks the ad as on screen; false when it was not waiting to present.
+  bool putOnScreen(std::uint64_t adId);
+  // Ends the presentation; none when there is none.
+  std::optional<Presentation> takePresentation(std::uint64_t adId);
+
+  void setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested);
+
+ private:
+  mutable std::mutex mutex_;
+  std::uint64_t nextId_ = 1;
+  std::vector<Load> loads_;
+  std::map<std::uint64_t, std::pair<std::string, std::weak_ptr<FullScreenAd>>> ads_;
+  std::vector<Presentation> presentations_;
+  std::function<void(const Load&)> onLoadStarted_;
+  std::function<void(const Presentation&)> onPresentationRequested_;
+};
