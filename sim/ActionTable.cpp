@@ -5,6 +5,14 @@ void ActionTable::add(DeviceAction action) {
   actions_[name] = std::move(action);
 }
 
+void ActionTable::markSetUp(const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    auto it = actions_.find(name);
+    if (it == actions_.end()) throw std::logic_error("no device action \"" + name + "\" to mark as set-up");
+    it->second.setUp = true;
+  }
+}
+
 const DeviceAction* ActionTable::find(const std::string& name) const {
   auto it = actions_.find(name);
   return it == actions_.end() ? nullptr : &it->second;
@@ -69,5 +77,7 @@ ActionTable makeActionTable() {
   addGoogleActions(table);
   addAdsActions(table);
   addHostActions(table);
+  table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "net.mapHost", "net.startOAuthServer",
+                   "net.trustCA", "tracking.setStatus", "web.refuseStart"});
   return table;
 }

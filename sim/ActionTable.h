@@ -23,6 +23,9 @@ struct DeviceAction {
   std::string fields;  // its fields, for --help and the README: "key (string), value (string)"
   std::string help;    // what it does, in one line
   std::function<void(Device&, const json& line)> run;  // throws ScenarioError on bad fields
+  // A set-up action: at the top of a scenario, before any other line, it runs before the app
+  // launches (a failing audio session, a mapped host, an autopilot switched off).
+  bool setUp = false;
 };
 
 // What an area's autopilot does by default, and how it is installed on a booting device (typically
@@ -37,6 +40,8 @@ class ActionTable {
  public:
   void add(DeviceAction action);
   const DeviceAction* find(const std::string& name) const;
+  // Marks the named actions as set-up actions; every name must be in the table.
+  void markSetUp(const std::vector<std::string>& names);
   std::vector<const DeviceAction*> all() const;  // sorted by name
 
   void addAutopilot(DeviceAutopilot autopilot);

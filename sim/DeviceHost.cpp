@@ -63,8 +63,8 @@ int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIAppli
     PlatformContext context(options.clockFor(inputIsTerminal));
     context.recorder().addListener([&writer](const Record& record) { writer.write(record); });
     Device device(context);
-    boot(device, actions, delegateClass);
-    ScenarioRunner(device, actions).run(options.scenario ? scenarioFile : standardInput);
+    prepare(device, actions);
+    ScenarioRunner(device, actions, [&] { launch(device, delegateClass); }).run(options.scenario ? scenarioFile : standardInput);
     writer.close();
     // The run is over: what is still scheduled never runs, so nothing outlives the device.
     context.mainRunLoop().discardPending();
@@ -73,8 +73,16 @@ int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIAppli
 }
 
 void DeviceHost::boot(Device& device, const ActionTable& actions, const ClassOf<UIApplicationDelegate>& delegateClass) {
+  prepare(device, actions);
+  launch(device, delegateClass);
+}
+
+void DeviceHost::prepare(Device& device, const ActionTable& actions) {
   addPluginClasses(device.context().service<RuntimeConfiguration>());
   device.installAutopilots(actions);
+}
+
+void DeviceHost::launch(Device& device, const ClassOf<UIApplicationDelegate>& delegateClass) {
   UIKitControl::launch(delegateClass);
   device.scenes().push_back(UIKitControl::connectWindowScene());
   UIKitControl::becomeActive();
@@ -106,7 +114,9 @@ every line the device runs until idle.
   {"wait": 3.5}
         3.5 seconds of device time pass; what falls due runs, in order
   {"device": "area.verb", ...fields}
-        the user or the platform acts (the actions are below)
+        the user or the platform acts (the actions are below). Set-up actions at the top of a
+        scenario, before any other line, run before the app launches; the first other line
+        launches it.
 A bad line (not JSON, nested deeper than 100 levels, a missing or mistyped field, ...) becomes an
 error line naming it, and the run goes on.
 
@@ -120,7 +130,7 @@ Device actions:
   for (const DeviceAction* action : actions.all()) {
     text += "  " + action->name + "\n";
     if (!action->fields.empty()) text += "      fields: " + action->fields + "\n";
-    text += "      " + action->help + "\n";
+    text += "      " + action->help + (action->setUp ? " (set-up: may run before launch)" : "") + "\n";
   }
   text += "\nAutopilots (each on until a device.autopilot line switches it off):\n";
   if (actions.autopilots().empty()) text += "  none yet\n";

@@ -20,8 +20,11 @@ class DeviceHost {
                   std::ostream& standardError);
 
   // Installs the autopilots, launches the app, connects one window scene (the device's first),
-  // makes the application active and runs until idle.
+  // makes the application active and runs until idle: prepare, then launch.
   static void boot(Device& device, const ActionTable& actions, const ClassOf<UIApplicationDelegate>& delegateClass);
+  // What the device has before the app starts: the runtime's plugin classes and the autopilots.
+  static void prepare(Device& device, const ActionTable& actions);
+  static void launch(Device& device, const ClassOf<UIApplicationDelegate>& delegateClass);
 
   // The text of --help: options, line kinds, every device action and autopilot of the table.
   static std::string help(const ActionTable& actions);

@@ -17,6 +17,8 @@ void ScenarioRunner::run(std::istream& input) {
 }
 
 void ScenarioRunner::runInteractive(std::istream& input) {
+  // A person at the device sees the app start at once; set-up lines typed later run as they come.
+  launchIfNeeded();
   // Touched on the main thread only: the reader thread hands each line over in a main-queue block.
   std::deque<std::string> lines;
   bool ended = false;
@@ -42,6 +44,10 @@ void ScenarioRunner::runInteractive(std::istream& input) {
 void ScenarioRunner::runLine(std::string_view text) {
   const ScenarioLine line = reader_.read(text);
   auto& loop = device_.context().mainRunLoop();
+  if (launch_ && !std::holds_alternative<ScenarioLine::Skip>(line.what)) {
+    auto* action = std::get_if<ScenarioLine::Action>(&line.what);
+    if (!action || !action->action->setUp) launchIfNeeded();
+  }
   if (auto* c = std::get_if<ScenarioLine::Call>(&line.what)) {
     call(*c, line.number);
   } else if (auto* wait = std::get_if<ScenarioLine::Wait>(&line.what)) {
@@ -71,7 +77,15 @@ void ScenarioRunner::bad(std::size_t number, const std::string& message) {
   device_.context().recorder().record("error", json{{"error", json{{"line", number}, {"message", message}}}});
 }
 
+void ScenarioRunner::launchIfNeeded() {
+  if (!launch_) return;
+  auto launch = std::move(launch_);
+  launch_ = nullptr;
+  launch();
+}
+
 void ScenarioRunner::finish() {
+  launchIfNeeded();
   device_.context().mainRunLoop().runUntilIdle();
   json ids = json::array();
   for (const auto& id : RuntimeControl::callLog().unanswered()) ids.push_back(id);

@@ -3,6 +3,7 @@
 // thread, a wait lets device time pass, an action plays the user's or the platform's part, and
 // after every line the device runs until idle. A bad line is recorded as an error line and the run
 // goes on. The last line recorded names the calls that were never answered.
+#include <functional>
 #include <istream>
 #include <string_view>
 
@@ -12,7 +13,12 @@
 
 class ScenarioRunner {
  public:
+  // A device already launched.
   ScenarioRunner(Device& device, const ActionTable& actions) : device_(device), reader_(actions) {}
+  // A device not launched yet: set-up actions at the top of the scenario run first, then launch
+  // runs before the first other line (or at the end, for a scenario of set-up lines only).
+  ScenarioRunner(Device& device, const ActionTable& actions, std::function<void()> launch)
+      : device_(device), reader_(actions), launch_(std::move(launch)) {}
 
   // Every line of the input, then the end. On the virtual clock lines are read one after another;
   // on the real clock a reader thread hands them to the main queue, so timers keep firing while
@@ -29,6 +35,9 @@ class ScenarioRunner {
   void call(const ScenarioLine::Call& call, std::size_t number);
   void bad(std::size_t number, const std::string& message);
 
+  void launchIfNeeded();
+
   Device& device_;
   ScenarioReader reader_;
+  std::function<void()> launch_;  // empty once the app runs
 };

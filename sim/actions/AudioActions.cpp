@@ -20,6 +20,6 @@ AudioSessionControl::Failure failureOf(const json& line) {
 void addAudioActions(ActionTable& table) {
   table.add({"audio.failCategory", kWhenField, "the audio session's next (or every) category change fails; \"never\" ends it",
              [](Device&, const json& line) { AudioSessionControl::failCategoryChanges(failureOf(line)); }});
-  table.add({"audio.failActivation", kWhenField, "the audio session's next (or every) activation fails; \"never\" ends it. The app sets the session up at launch, before the scenario's first line",
+  table.add({"audio.failActivation", kWhenField, "the audio session's next (or every) activation fails; \"never\" ends it",
              [](Device&, const json& line) { AudioSessionControl::failActivations(failureOf(line)); }});
 }
