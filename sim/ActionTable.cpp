@@ -1,5 +1,7 @@
 #include "sim/ActionTable.h"
 
+#include <cstdint>
+
 void ActionTable::add(DeviceAction action) {
   const std::string name = action.name;
   actions_[name] = std::move(action);
@@ -49,6 +51,8 @@ double requiredNumber(const json& line, const std::string& name) {
 std::int64_t requiredInteger(const json& line, const std::string& name) {
   const json& v = field(line, name, "integer");
   if (!v.is_number_integer()) throw ScenarioError("field \"" + name + "\" must be an integer");
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+    throw ScenarioError("field \"" + name + "\" is too large (at most 9223372036854775807)");
   return v.get<std::int64_t>();
 }
 

@@ -46,10 +46,15 @@ struct CGRect {
   }
   CGRect offsetBy(CGFloat dx, CGFloat dy) const { return make(origin.x + dx, origin.y + dy, size.width, size.height); }
 
-  json toJSON() const { return json{{"x", origin.x}, {"y", origin.y}, {"width", size.width}, {"height", size.height}}; }
+  // Whole numbers of points read as integers.
+  json toJSON() const { return json{{"x", number(origin.x)}, {"y", number(origin.y)}, {"width", number(size.width)}, {"height", number(size.height)}}; }
 
   friend bool operator==(const CGRect&, const CGRect&) = default;
 
  private:
+  static json number(CGFloat v) {
+    if (v == static_cast<CGFloat>(static_cast<long long>(v)) && v > -1e15 && v < 1e15) return static_cast<long long>(v);
+    return v;
+  }
   static constexpr CGFloat kNull = 1.0e300;  // stands for the infinite origin of the null rectangle
 };

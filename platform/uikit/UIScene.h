@@ -67,6 +67,9 @@ class UIScene : public UIResponder, public std::enable_shared_from_this<UIScene>
 class UIWindowScene : public UIScene {
  public:
   using UIScene::UIScene;
+  // The bounds of the scene's screen, in points: the frame of every window made for the scene.
+  CGRect screenBounds() const { return screenBounds_; }
+  void setScreenBounds(CGRect bounds) { screenBounds_ = bounds; }
   // The scene's windows, in the order they were made; a window leaves the list when it is released.
   std::vector<std::shared_ptr<UIWindow>> windows() const;
   std::shared_ptr<UIWindow> keyWindow() const;
@@ -76,5 +79,6 @@ class UIWindowScene : public UIScene {
   void addWindow(const std::shared_ptr<UIWindow>& window) { windows_.push_back(window); }
   void makeKey(const UIWindow* window) { key_ = window; }
   const UIWindow* key_ = nullptr;
+  CGRect screenBounds_ = CGRect::make(0, 0, 390, 844);
   std::vector<std::weak_ptr<UIWindow>> windows_;
 };

@@ -7,7 +7,10 @@ UIWindow::UIWindow() = default;
 std::shared_ptr<UIWindow> UIWindow::initWithWindowScene(const std::shared_ptr<UIWindowScene>& scene) {
   auto window = std::make_shared<UIWindow>();
   window->scene_ = scene;
-  if (scene) scene->addWindow(window);
+  if (scene) {
+    window->setFrame(scene->screenBounds());
+    scene->addWindow(window);
+  }
   return window;
 }
 
@@ -18,7 +21,10 @@ std::shared_ptr<UIWindow> UIWindow::window() const {
 void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
   if (root_ && root_->isViewLoaded()) root_->view()->removeFromSuperview();
   root_ = std::move(controller);
-  if (root_ && !isHidden() && isKeyWindow()) addSubview(root_->view());
+  if (root_ && !isHidden() && isKeyWindow()) {
+    root_->view()->setFrame(bounds());
+    addSubview(root_->view());
+  }
 }
 
 void UIWindow::makeKeyAndVisible() {
@@ -26,7 +32,11 @@ void UIWindow::makeKeyAndVisible() {
   if (auto scene = scene_.lock()) scene->makeKey(this);
   if (root_) {
     auto view = root_->view();
-    if (view->superview().get() != this) addSubview(view);
+    // The root view fills its window.
+    if (view->superview().get() != this) {
+      view->setFrame(bounds());
+      addSubview(view);
+    }
   }
 }
 

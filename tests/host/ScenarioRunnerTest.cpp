@@ -181,6 +181,7 @@ TEST(ScenarioRunner, ActionErrorsBecomeErrorLines) {
   const Lines transcript = booted.run(R"({"device": "test.needs"}
 {"device": "test.needs", "n": 1.5}
 {"device": "test.needs", "n": -1}
+{"device": "test.needs", "n": 18446744073709551615}
 {"device": "test.needs", "n": 2}
 )");
   EXPECT_EQ(transcript, (Lines{
@@ -188,6 +189,7 @@ TEST(ScenarioRunner, ActionErrorsBecomeErrorLines) {
                             R"j({"t":0,"error":{"line":1,"message":"missing field \"n\" (integer)"}})j",
                             R"j({"t":0,"error":{"line":2,"message":"field \"n\" must be an integer"}})j",
                             R"j({"t":0,"error":{"line":3,"message":"n must not be negative"}})j",
+                            R"j({"t":0,"error":{"line":4,"message":"field \"n\" is too large (at most 9223372036854775807)"}})j",
                             R"j({"t":0,"log":"n is fine"})j",
                             R"j({"t":0,"end":{"unanswered":[]}})j",
                         }));
