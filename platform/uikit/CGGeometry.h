@@ -53,7 +53,7 @@ struct CGRect {
 
  private:
   static json number(CGFloat v) {
-    if (v == static_cast<CGFloat>(static_cast<long long>(v)) && v > -1e15 && v < 1e15) return static_cast<long long>(v);
+    if (v > -1e15 && v < 1e15 && v == static_cast<CGFloat>(static_cast<long long>(v))) return static_cast<long long>(v);
     return v;
   }
   static constexpr CGFloat kNull = 1.0e300;  // stands for the infinite origin of the null rectangle
