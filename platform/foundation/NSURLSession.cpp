@@ -20,16 +20,19 @@ void NSURLSessionDataTask::resume() {
     completionHandler_ = nullptr;
   }
   if (!completion) return;
-  // The load and its completion run on a background thread of the device; the state lives until
-  // the context goes, and the context waits for background work before it goes.
+  // Loads run side by side on background threads of the device; their completions then run one at
+  // a time on the session's delegate queue. The state lives until the context goes, and the
+  // context waits for background work before it goes.
   URLSessionState* state = &PlatformContext::current().service<URLSessionState>();
-  PlatformContext::current().mainRunLoop().runInBackground([state, request = request_, completion = std::move(completion)] {
-    URLReply reply = state->load(request);
-    if (reply.error) {
-      completion(std::nullopt, nullptr, reply.error);
-      return;
-    }
-    auto response = std::make_shared<const NSHTTPURLResponse>(request.URL(), reply.statusCode, std::move(reply.headers));
-    completion(std::move(reply.body), std::move(response), nullptr);
+  PlatformContext::current().mainRunLoop().runInBackground([state, request = request_, completion = std::move(completion)]() mutable {
+    auto reply = std::make_shared<URLReply>(state->load(request));
+    state->delegateQueue.async([request, reply, completion = std::move(completion)] {
+      if (reply->error) {
+        completion(std::nullopt, nullptr, reply->error);
+        return;
+      }
+      auto response = std::make_shared<const NSHTTPURLResponse>(request.URL(), reply->statusCode, std::move(reply->headers));
+      completion(std::move(reply->body), std::move(response), nullptr);
+    });
   });
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dispatch/SerialQueue.h"
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/URLReply.h"
@@ -18,6 +19,8 @@ class URLSessionState {
   using Interceptor = std::function<std::optional<URLReply>(const NSURLRequest&)>;
 
   std::shared_ptr<NSURLSession> session = std::make_shared<NSURLSession>();
+  // The session's delegate queue: completions run there one at a time, off the main thread.
+  SerialQueue delegateQueue;
 
   void addConnectTo(std::string entry);
   void addCertificateAuthority(std::string pem);

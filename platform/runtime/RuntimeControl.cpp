@@ -1,57 +1,13 @@
 #include "platform/runtime/RuntimeControl.h"
 
-#include <condition_variable>
-#include <deque>
-#include <thread>
-
 #include "platform/PlatformContext.h"
+#include "platform/dispatch/SerialQueue.h"
 
 namespace {
 
 // The runtime's calling thread: one worker, calls in the order they were made.
-class CallingThread {
- public:
-  CallingThread() : worker_([this] { run(); }) {}
-  ~CallingThread() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-  }
-
-  void post(std::function<void()> work) {
-    PlatformContext::current().mainRunLoop().beginBackgroundWork();
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(work));
-    }
-    wake_.notify_all();
-  }
-
- private:
-  void run() {
-    for (;;) {
-      std::function<void()> work;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        work = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      work();
-      work = nullptr;
-      PlatformContext::current().mainRunLoop().endBackgroundWork();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
-  bool stop_ = false;
-  std::thread worker_;
+struct CallingThread {
+  SerialQueue queue;
 };
 
 struct CallLogService {
@@ -113,7 +69,7 @@ CallPtr RuntimeControl::makeCall(const std::string& callbackId, const std::strin
 CallPtr RuntimeControl::dispatch(const std::shared_ptr<Bridge>& bridge, const std::string& pluginName, const std::string& methodName,
                                  const std::string& callbackId, json options) {
   auto call = makeCall(callbackId, methodName, std::move(options));
-  PlatformContext::current().service<CallingThread>().post([bridge, pluginName, methodName, call] {
+  PlatformContext::current().service<CallingThread>().queue.async([bridge, pluginName, methodName, call] {
     bridge->invoke(pluginName, methodName, call);
   });
   return call;

@@ -25,6 +25,15 @@ std::shared_ptr<ASWebAuthenticationSession> pickSession(const json& line) {
   return sessions[static_cast<std::size_t>(index)];
 }
 
+// A host name or address as libcurl's connect-to entry takes it: not empty, and nothing that would
+// shift the entry's fields (an empty host would match every host).
+std::string hostField(const json& line, const std::string& field) {
+  std::string host = requiredString(line, field);
+  if (host.empty() || host.find_first_of(": \t\r\n") != std::string::npos)
+    throw ScenarioError("field \"" + field + "\" must be a host name or IPv4 address, without \":\" or spaces");
+  return host;
+}
+
 int portField(const json& line, const std::string& field) {
   const auto port = requiredInteger(line, field);
   if (port < 1 || port > 65535) throw ScenarioError("field \"" + field + "\" must be a port from 1 to 65535");
@@ -37,7 +46,7 @@ void addGoogleActions(ActionTable& table) {
   table.add({"net.mapHost", "host (string), port (integer), address (string), toPort (integer)",
              "sends later connections to host:port to address:toPort; TLS still checks the certificate against host",
              [](Device&, const json& line) {
-               NSURLSessionControl::mapHost(requiredString(line, "host"), portField(line, "port"), requiredString(line, "address"),
+               NSURLSessionControl::mapHost(hostField(line, "host"), portField(line, "port"), hostField(line, "address"),
                                             portField(line, "toPort"));
              }});
   table.add({"net.trustCA", "file (string)", "trusts the CA certificates of a PEM file for later HTTPS loads, beside the system's",

@@ -477,3 +477,24 @@ TEST(GoogleSignIn, AnUntrustedTokenServerCertificateIsAProviderError) {
   ASSERT_EQ(GoogleSignIn::tokenRequests().size(), 1u);
   expectRejected(GoogleSignIn::answer("g"), "provider_error");
 }
+
+TEST(GoogleSignIn, AClientIdentifierThatMakesNoRedirectURLIsRefusedAndTheServerServesOn) {
+  auto server = startLocalOAuthServer();
+  GoogleSignIn app;
+  server->serveGoogleHosts(true);
+  auto bridge = bridgeControllerOf(app.scene)->bridge();
+  RuntimeControl::dispatch(bridge, "VostraneSignIn", "google", "odd",
+                           json{{"nonce", "n"}, {"iosClientId", "a b.apps.googleusercontent.com"}});
+  app.runUntilIdle();
+  ASWebAuthenticationSessionControl::followURLAsBrowser(*ASWebAuthenticationSessionControl::sessionsOnScreen().at(0));
+  app.runUntilIdle();
+  expectRejected(GoogleSignIn::answer("odd"), "provider_error");
+
+  RuntimeControl::dispatch(bridge, "VostraneSignIn", "google", "next", GoogleSignIn::options("n"));
+  app.runUntilIdle();
+  ASSERT_TRUE(ASWebAuthenticationSessionControl::followURLAsBrowser(*ASWebAuthenticationSessionControl::sessionsOnScreen().at(0)));
+  app.runUntilIdle();
+  const auto answer = GoogleSignIn::answer("next");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->kind, CallAnswer::Kind::Resolved) << answer->message;
+}

@@ -128,12 +128,14 @@ HTTPResponse OAuthEndpoints::authorize(const std::string& query) {
       challenge->size() != 43 || !scope || scope->find("openid") == std::string::npos)
     return page(400, "Error 400: invalid_request");
 
+  // A client identifier can make a redirect URI that is no URL at all: refused, before any grant.
+  auto back = NSURLComponents::componentsWithString(*redirectURI);
+  if (!back) return page(400, "Error 400: invalid_request");
   const std::string code = randomCode();
   {
     std::lock_guard lock(mutex_);
     grants_[code] = Grant{*clientId, *redirectURI, *challenge, item(items, "nonce").value_or("")};
   }
-  auto back = NSURLComponents::componentsWithString(*redirectURI);
   std::vector<NSURLQueryItem> answer;
   if (state) answer.push_back({"state", *state});
   answer.push_back({"code", code});
