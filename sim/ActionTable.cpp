@@ -82,6 +82,6 @@ ActionTable makeActionTable() {
   addAdsActions(table);
   addHostActions(table);
   table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "net.mapHost", "net.startOAuthServer",
-                   "net.trustCA", "tracking.setStatus", "web.refuseStart"});
+                   "net.trustCA", "random.fail", "tracking.setStatus", "web.refuseStart"});
   return table;
 }

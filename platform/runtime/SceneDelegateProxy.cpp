@@ -1,6 +1,8 @@
 #include "platform/runtime/SceneDelegateProxy.h"
 
 #include "platform/PlatformContext.h"
+#include "platform/runtime/BridgeViewController.h"
+#include "platform/uikit/UIWindow.h"
 
 SceneDelegateProxy& SceneDelegateProxy::shared() { return PlatformContext::current().service<SceneDelegateProxy>(); }
 
@@ -8,6 +10,10 @@ void SceneDelegateProxy::sceneWillConnectToSessionOptions(const std::shared_ptr<
                                                           const UISceneConnectionOptions& options) {
   Heard h{"connect", scene, {}, {}};
   for (const auto& c : options.urlContexts) h.urls.push_back(c.url);
+  if (auto windowScene = std::dynamic_pointer_cast<UIWindowScene>(scene)) {
+    auto key = windowScene->keyWindow();
+    h.keyWindowHostsBridge = key && !key->isHidden() && std::dynamic_pointer_cast<BridgeViewController>(key->rootViewController());
+  }
   std::lock_guard lock(mutex_);
   heard_.push_back(std::move(h));
 }

@@ -23,6 +23,9 @@ class SceneDelegateProxy {
     std::weak_ptr<UIScene> scene;
     std::vector<std::string> urls;
     std::string activityType;
+    // connect: at the moment the proxy heard of it, the scene had a visible key window whose root
+    // is a bridge view controller (what the runtime relies on finding).
+    bool keyWindowHostsBridge = false;
   };
   std::vector<Heard> heard() const;
 

@@ -77,8 +77,8 @@ class UIWindowScene : public UIScene {
  private:
   friend class UIWindow;
   void addWindow(const std::shared_ptr<UIWindow>& window) { windows_.push_back(window); }
-  void makeKey(const UIWindow* window) { key_ = window; }
-  const UIWindow* key_ = nullptr;
+  void makeKey(const std::shared_ptr<UIWindow>& window) { key_ = window; }
+  std::weak_ptr<UIWindow> key_;
   CGRect screenBounds_ = CGRect::make(0, 0, 390, 844);
   std::vector<std::weak_ptr<UIWindow>> windows_;
 };

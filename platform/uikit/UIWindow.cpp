@@ -29,7 +29,7 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
 
 void UIWindow::makeKeyAndVisible() {
   setHidden(false);
-  if (auto scene = scene_.lock()) scene->makeKey(this);
+  if (auto scene = scene_.lock()) scene->makeKey(std::static_pointer_cast<UIWindow>(shared_from_this()));
   if (root_) {
     auto view = root_->view();
     // The root view fills its window.
@@ -53,7 +53,5 @@ std::vector<std::shared_ptr<UIWindow>> UIWindowScene::windows() const {
 }
 
 std::shared_ptr<UIWindow> UIWindowScene::keyWindow() const {
-  for (const auto& w : windows_)
-    if (auto window = w.lock(); window && window.get() == key_) return window;
-  return nullptr;
+  return key_.lock();
 }

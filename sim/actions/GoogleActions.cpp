@@ -1,8 +1,10 @@
 // Device actions of the web-authentication session (web.*) and of the URL session (net.*).
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
 #include "platform/authservices/ASWebAuthenticationSessionControl.h"
+#include "platform/crypto/SecRandomControl.h"
 #include "platform/foundation/NSURLSessionControl.h"
 #include "sim/ActionTable.h"
 #include "sim/Device.h"
@@ -89,6 +91,15 @@ void addGoogleActions(ActionTable& table) {
                auto error = makeError(requiredString(line, "domain"), static_cast<long>(requiredInteger(line, "code")),
                                       optionalString(line, "message").value_or("The operation couldn't be completed."));
                ASWebAuthenticationSessionControl::finishWithError(*pickSession(line), std::move(error));
+             }});
+  table.add({"random.fail", "on (boolean), status (integer, optional, default -50)",
+             "the secure random source fails with that status (on) or works again (off)",
+             [](Device&, const json& line) {
+               const bool on = requiredBool(line, "on");
+               const auto status = optionalInteger(line, "status").value_or(-50);
+               if (status == 0 || status < INT32_MIN || status > INT32_MAX)
+                 throw ScenarioError("field \"status\" must be a non-zero 32-bit status");
+               SecRandomControl::setFailure(on ? std::optional<OSStatus>(static_cast<OSStatus>(status)) : std::nullopt);
              }});
   table.add({"web.refuseStart", "refuse (boolean)", "the system refuses (true) or again accepts (false) to start web-authentication sessions",
              [](Device&, const json& line) { ASWebAuthenticationSessionControl::setRefusesToStart(requiredBool(line, "refuse")); }});

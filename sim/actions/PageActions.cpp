@@ -37,7 +37,8 @@ void addPageActions(ActionTable& table) {
   table.add({"page.removeItem", std::string("key (string), ") + kSceneField, "the page removes the key from its localStorage",
              [](Device& device, const json& line) { WebKitControl::removeItem(*webViewOf(device, line), requiredString(line, "key")); }});
   table.add({"page.evaluate", std::string("script (string), ") + kSceneField,
-             "runs the script in the page; a \"script\" line shows its \"result\" (none for undefined) or its \"error\"",
+             "runs the script in the page; a \"script\" line shows its \"result\" (none for undefined) or its \"error\". "
+             "The page has no time limit: a script that never ends hangs the device",
              [](Device& device, const json& line) {
                const std::string script = requiredString(line, "script");
                webViewOf(device, line)->evaluateJavaScript(

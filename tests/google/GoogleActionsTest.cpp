@@ -79,6 +79,8 @@ TEST(GoogleActions, BadLinesSayWhatIsWrong) {
       {{{"device", "net.mapHost"}, {"host", "h"}, {"port", 0}, {"address", "127.0.0.1"}, {"toPort", 1}},
        "field \"port\" must be a port from 1 to 65535"},
       {{{"device", "net.mapHost"}, {"host", "h"}, {"port", 443}, {"address", "127.0.0.1"}}, "missing field \"toPort\" (integer)"},
+      {{{"device", "random.fail"}, {"on", true}, {"status", 0}}, "field \"status\" must be a non-zero 32-bit status"},
+      {{{"device", "random.fail"}}, "missing field \"on\" (boolean)"},
       {{{"device", "net.mapHost"}, {"host", ""}, {"port", 443}, {"address", "127.0.0.1"}, {"toPort", 1}},
        "field \"host\" must be a host name or IPv4 address, without \":\" or spaces"},
       {{{"device", "net.mapHost"}, {"host", "a:1:b"}, {"port", 443}, {"address", "127.0.0.1"}, {"toPort", 1}},

@@ -36,6 +36,7 @@ TEST(Scenes, AWindowSceneGetsAKeyVisibleWindowHostingTheBridgeThenTheProxyHears)
   EXPECT_EQ(heard[0].what, "connect");
   EXPECT_EQ(heard[0].scene.lock(), scene);
   EXPECT_EQ(heard[0].urls, (std::vector<std::string>{"vostrane://start"}));
+  EXPECT_TRUE(heard[0].keyWindowHostsBridge);  // the window was ready before the proxy heard
 }
 
 TEST(Scenes, URLContextsAndUserActivitiesGoToTheProxyUnchanged) {
