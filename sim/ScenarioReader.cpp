@@ -27,10 +27,14 @@ class LineCheck : public nlohmann::json_sax<json> {
   bool end_array() override { return --depth_, true; }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> from "column".
+    // "[json.exception.out_of_range.406] number overflow parsing '1e400'" -> what follows the tag.
     problem = ex.what();
-    auto column = problem.find("column ");
-    if (column != std::string::npos) problem.erase(0, column);
-    problem = "not JSON at " + problem;
+    if (auto column = problem.find("column "); column != std::string::npos) {
+      problem = "not JSON at " + problem.substr(column);
+    } else {
+      if (auto tag = problem.find("] "); tag != std::string::npos) problem.erase(0, tag + 2);
+      problem = "not JSON: " + problem;
+    }
     return false;
   }
 

@@ -22,6 +22,7 @@ TEST(ScenarioReader, BadLinesSayWhatIsWrong) {
       {R"({"call": "A.b")", "not JSON at column 15: syntax error while parsing object - unexpected end of input; expected '}'"},
       {R"({"wait": 1} {"wait": 2})", "not JSON at column 13: syntax error while parsing value - unexpected '{'; expected end of input"},
       {"\"\xff\"", "not JSON at column 2: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: '\"\xff'"},
+      {R"({"wait": 1e400})", "not JSON: number overflow parsing '1e400'"},
       {"[1, 2]", "not a JSON object"},
       {"3", "not a JSON object"},
       {"{}", R"(unknown kind of line: a line has one of "call", "wait" or "device")"},
