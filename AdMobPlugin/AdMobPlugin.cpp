@@ -131,7 +131,7 @@ void AdMobPlugin::prepareInterstitial(CallPtr call) {
 }
 
 void AdMobPlugin::showInterstitial(CallPtr call) {
-  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adInterstitialExecutor->showInterstitial(call); });
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adInterstitialExecutor->show(call); });
 }
 
 void AdMobPlugin::runOnMain(const CallPtr& call, std::function<void(AdMobPlugin&, const CallPtr&)> body) {
