@@ -88,6 +88,25 @@ std::optional<AdsRegistry::Presentation> AdsRegistry::takePresentation(std::uint
   return p;
 }
 
+void AdsRegistry::addRewardHandler(RewardHandler handler) {
+  std::lock_guard lock(mutex_);
+  rewardHandlers_.push_back(std::move(handler));
+}
+
+std::vector<AdsRegistry::RewardHandler> AdsRegistry::rewardHandlers() const {
+  std::lock_guard lock(mutex_);
+  return rewardHandlers_;
+}
+
+std::optional<AdsRegistry::RewardHandler> AdsRegistry::takeRewardHandler(std::uint64_t adId) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(rewardHandlers_.begin(), rewardHandlers_.end(), [&](const RewardHandler& r) { return r.adId == adId; });
+  if (it == rewardHandlers_.end()) return std::nullopt;
+  RewardHandler handler = std::move(*it);
+  rewardHandlers_.erase(it);
+  return handler;
+}
+
 void AdsRegistry::setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested) {
   std::lock_guard lock(mutex_);
   onLoadStarted_ = std::move(loadStarted);
