@@ -78,7 +78,7 @@ class AdsControl {
   // screen.
   static bool clickAd(std::uint64_t adId);
 
-  // Rewarded ads presented whose reward is not yet earned, oldest first.
+  // Rewarded ads presented whose reward is not yet earned, oldest presented first.
   static std::vector<AdPresentation> rewardsPending();
   // The user earns the reward of a rewarded ad presented (on screen or already closed): the ad's
   // reward becomes this one, then its reward handler runs. Once per presentation; false when the

@@ -66,11 +66,15 @@ std::uint64_t paidAd(const json& line) {
   throw pick.none("no loaded ad");
 }
 
-// The rewarded ad whose reward the user earns: the oldest presented whose reward is pending.
+// The rewarded ad whose reward the user earns, among those whose reward is pending: the oldest on
+// screen, else the one closed last.
 std::uint64_t rewardedAd(const json& line) {
   const AdPick pick(line);
-  for (const auto& p : AdsControl::rewardsPending())
-    if (pick.matches(p.adUnitId, p.format)) return p.adId;
+  const auto pending = AdsControl::rewardsPending();
+  for (const auto& p : pending)
+    if (p.onScreen && pick.matches(p.adUnitId, p.format)) return p.adId;
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+    if (pick.matches(it->adUnitId, it->format)) return it->adId;
   throw pick.none("no rewarded ad with its reward pending");
 }
 
@@ -147,7 +151,7 @@ void addAdsActions(ActionTable& table) {
       "ads.earnReward",
       kAdUnitField + ", type (string, optional, default \"" + kDefaultRewardType + "\"), amount (decimal string or number, optional, default " +
           kDefaultRewardAmount + ")",
-      "the user earns the reward of the oldest rewarded ad presented whose reward is pending (on screen or already closed)",
+      "the user earns the reward of a rewarded ad whose reward is pending: the oldest on screen, else the newest presented",
       [](Device&, const json& line) {
         const auto type = optionalString(line, "type").value_or(kDefaultRewardType);
         const auto amount = decimalField(line, "amount", kDefaultRewardAmount);
