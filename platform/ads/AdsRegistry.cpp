@@ -4,6 +4,20 @@
 
 #include "platform/PlatformContext.h"
 
+namespace {
+
+// Removes and answers the first entry for the ad; none when there is none.
+template <class Entry>
+std::optional<Entry> takeFirstFor(std::vector<Entry>& entries, std::uint64_t adId) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.adId == adId; });
+  if (it == entries.end()) return std::nullopt;
+  Entry entry = std::move(*it);
+  entries.erase(it);
+  return entry;
+}
+
+}  // namespace
+
 AdsRegistry& AdsRegistry::shared() { return PlatformContext::current().service<AdsRegistry>(); }
 
 std::uint64_t AdsRegistry::addLoad(Load load) {
@@ -81,11 +95,7 @@ bool AdsRegistry::putOnScreen(std::uint64_t adId) {
 
 std::optional<AdsRegistry::Presentation> AdsRegistry::takePresentation(std::uint64_t adId) {
   std::lock_guard lock(mutex_);
-  auto it = std::find_if(presentations_.begin(), presentations_.end(), [&](const Presentation& p) { return p.adId == adId; });
-  if (it == presentations_.end()) return std::nullopt;
-  Presentation p = std::move(*it);
-  presentations_.erase(it);
-  return p;
+  return takeFirstFor(presentations_, adId);
 }
 
 void AdsRegistry::addRewardHandler(RewardHandler handler) {
@@ -100,11 +110,7 @@ std::vector<AdsRegistry::RewardHandler> AdsRegistry::rewardHandlers() const {
 
 std::optional<AdsRegistry::RewardHandler> AdsRegistry::takeRewardHandler(std::uint64_t adId) {
   std::lock_guard lock(mutex_);
-  auto it = std::find_if(rewardHandlers_.begin(), rewardHandlers_.end(), [&](const RewardHandler& r) { return r.adId == adId; });
-  if (it == rewardHandlers_.end()) return std::nullopt;
-  RewardHandler handler = std::move(*it);
-  rewardHandlers_.erase(it);
-  return handler;
+  return takeFirstFor(rewardHandlers_, adId);
 }
 
 void AdsRegistry::setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested) {
