@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "AdMobPlugin/AdInterstitialExecutor.h"
+#include "AdMobPlugin/AdRewardExecutor.h"
+#include "AdMobPlugin/AdRewardInterstitialExecutor.h"
 #include "AdMobPlugin/AuthorizationStatusEnum.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -22,6 +24,10 @@ std::vector<PluginMethod> makePluginMethods() {
       PluginMethod::promise("setApplicationVolume", &AdMobPlugin::setApplicationVolume),
       PluginMethod::promise("prepareInterstitial", &AdMobPlugin::prepareInterstitial),
       PluginMethod::promise("showInterstitial", &AdMobPlugin::showInterstitial),
+      PluginMethod::promise("prepareRewardVideoAd", &AdMobPlugin::prepareRewardVideoAd),
+      PluginMethod::promise("showRewardVideoAd", &AdMobPlugin::showRewardVideoAd),
+      PluginMethod::promise("prepareRewardInterstitialAd", &AdMobPlugin::prepareRewardInterstitialAd),
+      PluginMethod::promise("showRewardInterstitialAd", &AdMobPlugin::showRewardInterstitialAd),
   };
 }
 
@@ -30,12 +36,18 @@ bool isTrue(const PluginCall& call, const std::string& key) { return call.getBoo
 
 }  // namespace
 
-AdMobPlugin::AdMobPlugin() : pluginMethods_(makePluginMethods()), adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()) {}
+AdMobPlugin::AdMobPlugin()
+    : pluginMethods_(makePluginMethods()),
+      adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
+      adRewardExecutor(std::make_shared<AdRewardExecutor>()),
+      adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()) {}
 
 AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string pluginId, std::string pluginName)
     : Plugin(bridge, std::move(pluginId), std::move(pluginName)),
       pluginMethods_(makePluginMethods()),
-      adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()) {}
+      adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
+      adRewardExecutor(std::make_shared<AdRewardExecutor>()),
+      adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()) {}
 
 AdMobPlugin::~AdMobPlugin() = default;
 
@@ -47,6 +59,8 @@ void AdMobPlugin::load() {}
 
 void AdMobPlugin::initialize(CallPtr call) {
   adInterstitialExecutor->plugin.set(self());
+  adRewardExecutor->plugin.set(self());
+  adRewardInterstitialExecutor->plugin.set(self());
   applyRequestConfiguration(call);
   AdsSdk::sharedInstance().start();
   call->resolve(json::object());
@@ -119,19 +133,43 @@ void AdMobPlugin::setApplicationVolume(CallPtr call) {
   call->resolve(json::object());
 }
 
-void AdMobPlugin::prepareInterstitial(CallPtr call) {
-  auto adUnitId = resolveAdUnitId(*call, interstitialTestAdUnitId);
+template <class Executor, class Ad>
+void AdMobPlugin::prepareFullScreenAd(const CallPtr& call, const std::string& testAdUnitId,
+                                      const std::shared_ptr<Executor> AdMobPlugin::*executorField,
+                                      void (Executor::*completion)(std::shared_ptr<Ad>, ErrorPtr, const CallPtr&, const std::string&)) {
+  auto adUnitId = resolveAdUnitId(*call, testAdUnitId);
   auto request = makeAdRequest(isTrue(*call, "npa"));
-  DispatchQueue::main().async([plugin = self(), call, request, adUnitId] {
-    auto executor = plugin->adInterstitialExecutor;
-    InterstitialAd::load(adUnitId, request, [executor, call, adUnitId](std::shared_ptr<InterstitialAd> ad, ErrorPtr error) {
-      executor->onInterstitialLoaded(std::move(ad), std::move(error), call, adUnitId);
+  DispatchQueue::main().async([plugin = self(), call, request, adUnitId, executorField, completion] {
+    auto executor = (*plugin).*executorField;
+    Ad::load(adUnitId, request, [executor, call, adUnitId, completion](std::shared_ptr<Ad> ad, ErrorPtr error) {
+      ((*executor).*completion)(std::move(ad), std::move(error), call, adUnitId);
     });
   });
 }
 
+void AdMobPlugin::prepareInterstitial(CallPtr call) {
+  prepareFullScreenAd(call, interstitialTestAdUnitId, &AdMobPlugin::adInterstitialExecutor, &AdInterstitialExecutor::onInterstitialLoaded);
+}
+
 void AdMobPlugin::showInterstitial(CallPtr call) {
-  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adInterstitialExecutor->showInterstitial(call); });
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adInterstitialExecutor->show(call); });
+}
+
+void AdMobPlugin::prepareRewardVideoAd(CallPtr call) {
+  prepareFullScreenAd(call, rewardedTestAdUnitId, &AdMobPlugin::adRewardExecutor, &AdRewardExecutor::onRewardedLoaded);
+}
+
+void AdMobPlugin::showRewardVideoAd(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adRewardExecutor->show(call); });
+}
+
+void AdMobPlugin::prepareRewardInterstitialAd(CallPtr call) {
+  prepareFullScreenAd(call, rewardedInterstitialTestAdUnitId, &AdMobPlugin::adRewardInterstitialExecutor,
+                      &AdRewardInterstitialExecutor::onRewardedInterstitialLoaded);
+}
+
+void AdMobPlugin::showRewardInterstitialAd(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adRewardInterstitialExecutor->show(call); });
 }
 
 void AdMobPlugin::runOnMain(const CallPtr& call, std::function<void(AdMobPlugin&, const CallPtr&)> body) {

@@ -18,6 +18,8 @@
 #include "platform/uikit/UIViewController.h"
 
 class AdInterstitialExecutor;
+class AdRewardExecutor;
+class AdRewardInterstitialExecutor;
 
 class AdMobPlugin : public Plugin {
  public:
@@ -46,6 +48,10 @@ class AdMobPlugin : public Plugin {
   void setApplicationVolume(CallPtr call);
   void prepareInterstitial(CallPtr call);
   void showInterstitial(CallPtr call);
+  void prepareRewardVideoAd(CallPtr call);
+  void showRewardVideoAd(CallPtr call);
+  void prepareRewardInterstitialAd(CallPtr call);
+  void showRewardInterstitialAd(CallPtr call);
 
   // Applies initialize's targeting options to the SDK's request configuration.
   void applyRequestConfiguration(const CallPtr& call);
@@ -71,10 +77,17 @@ class AdMobPlugin : public Plugin {
  private:
   std::shared_ptr<AdMobPlugin> self();
   void setWebMediaSuspended(bool suspended);
+  // A full-screen format's prepare: the ad unit and the request on the calling thread, then the
+  // load on the main queue, whose completion goes to the executor in the field.
+  template <class Executor, class Ad>
+  void prepareFullScreenAd(const CallPtr& call, const std::string& testAdUnitId, const std::shared_ptr<Executor> AdMobPlugin::*executorField,
+                           void (Executor::*completion)(std::shared_ptr<Ad>, ErrorPtr, const CallPtr&, const std::string&));
 
   std::string identifier_ = "AdMob";
   std::string jsName_ = "AdMob";
   std::vector<PluginMethod> pluginMethods_;
   const std::shared_ptr<AdInterstitialExecutor> adInterstitialExecutor;
+  const std::shared_ptr<AdRewardExecutor> adRewardExecutor;
+  const std::shared_ptr<AdRewardInterstitialExecutor> adRewardInterstitialExecutor;
   std::unordered_set<ObjectIdentity> webMediaSuspenders;
 };

@@ -3,6 +3,7 @@
 #include "platform/PlatformContext.h"
 #include "platform/ads/AdsRegistry.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/ads/RewardBasedAd.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -109,6 +110,39 @@ bool AdsControl::failToPresentAd(std::uint64_t adId, long code, const std::strin
     if (auto delegate = p.ad->fullScreenContentDelegate()) delegate->adDidFailToPresentFullScreenContentWithError(p.ad, error);
   });
   return true;
+}
+
+bool AdsControl::clickAd(std::uint64_t adId) {
+  auto p = presentationWith(adId);
+  if (!p || !p->onScreen) return false;
+  DispatchQueue::main().async([ad = p->ad] {
+    if (auto delegate = ad->fullScreenContentDelegate()) delegate->adDidRecordClick(ad);
+  });
+  return true;
+}
+
+std::vector<AdPresentation> AdsControl::rewardsPending() {
+  std::vector<AdPresentation> out;
+  for (const auto& r : AdsRegistry::shared().rewardHandlers()) {
+    auto p = presentationWith(r.adId);
+    out.push_back(AdPresentation{r.adId, r.format, r.ad->adUnitID(), p ? p->from.lock() : nullptr, p && p->onScreen});
+  }
+  return out;
+}
+
+bool AdsControl::earnReward(std::uint64_t adId, const AdReward& reward) {
+  auto pending = AdsRegistry::shared().takeRewardHandler(adId);
+  if (!pending) return false;
+  DispatchQueue::main().async([pending = std::move(*pending), reward] {
+    std::static_pointer_cast<RewardBasedAd>(pending.ad)->adReward_ = reward;
+    pending.handler();
+  });
+  return true;
+}
+
+std::shared_ptr<const ServerSideVerificationOptions> AdsControl::serverSideVerificationOptions(std::uint64_t adId) {
+  auto ad = std::dynamic_pointer_cast<RewardBasedAd>(AdsRegistry::shared().ad(adId));
+  return ad ? ad->serverSideVerificationOptions() : nullptr;
 }
 
 bool AdsControl::reportPaidValue(std::uint64_t adId, const AdValue& value) {

@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdReward.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdValue.h"
 #include "platform/ads/FullScreenAd.h"
 #include "platform/ads/ResponseInfo.h"
+#include "platform/ads/ServerSideVerificationOptions.h"
 
 struct PendingAdLoad {
   std::uint64_t id = 0;  // the ad the load delivers gets the same id
-  std::string format;    // "interstitial", ...
+  std::string format;    // "interstitial", "rewarded", "rewardedInterstitial"
   std::string adUnitId;
   std::shared_ptr<const AdRequest> request;
 };
@@ -71,6 +73,20 @@ class AdsControl {
   // The ad waiting to present fails to: its delegate hears the error. False when that ad is not
   // waiting to present.
   static bool failToPresentAd(std::uint64_t adId, long code, const std::string& description);
+
+  // The user taps the ad on screen: its delegate hears of the click. False when that ad is not on
+  // screen.
+  static bool clickAd(std::uint64_t adId);
+
+  // Rewarded ads presented whose reward is not yet earned, oldest presented first.
+  static std::vector<AdPresentation> rewardsPending();
+  // The user earns the reward of a rewarded ad presented (on screen or already closed): the ad's
+  // reward becomes this one, then its reward handler runs. Once per presentation; false when the
+  // ad has no reward pending.
+  static bool earnReward(std::uint64_t adId, const AdReward& reward);
+  // The server-side verification options the app set on a loaded ad; none when it set none or the
+  // ad is gone or has no such options.
+  static std::shared_ptr<const ServerSideVerificationOptions> serverSideVerificationOptions(std::uint64_t adId);
 
   // The ad reports what it earned, on the calling thread. False when the ad is gone.
   static bool reportPaidValue(std::uint64_t adId, const AdValue& value);

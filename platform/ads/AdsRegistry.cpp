@@ -4,6 +4,20 @@
 
 #include "platform/PlatformContext.h"
 
+namespace {
+
+// Removes and answers the first entry for the ad; none when there is none.
+template <class Entry>
+std::optional<Entry> takeFirstFor(std::vector<Entry>& entries, std::uint64_t adId) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.adId == adId; });
+  if (it == entries.end()) return std::nullopt;
+  Entry entry = std::move(*it);
+  entries.erase(it);
+  return entry;
+}
+
+}  // namespace
+
 AdsRegistry& AdsRegistry::shared() { return PlatformContext::current().service<AdsRegistry>(); }
 
 std::uint64_t AdsRegistry::addLoad(Load load) {
@@ -81,11 +95,22 @@ bool AdsRegistry::putOnScreen(std::uint64_t adId) {
 
 std::optional<AdsRegistry::Presentation> AdsRegistry::takePresentation(std::uint64_t adId) {
   std::lock_guard lock(mutex_);
-  auto it = std::find_if(presentations_.begin(), presentations_.end(), [&](const Presentation& p) { return p.adId == adId; });
-  if (it == presentations_.end()) return std::nullopt;
-  Presentation p = std::move(*it);
-  presentations_.erase(it);
-  return p;
+  return takeFirstFor(presentations_, adId);
+}
+
+void AdsRegistry::addRewardHandler(RewardHandler handler) {
+  std::lock_guard lock(mutex_);
+  rewardHandlers_.push_back(std::move(handler));
+}
+
+std::vector<AdsRegistry::RewardHandler> AdsRegistry::rewardHandlers() const {
+  std::lock_guard lock(mutex_);
+  return rewardHandlers_;
+}
+
+std::optional<AdsRegistry::RewardHandler> AdsRegistry::takeRewardHandler(std::uint64_t adId) {
+  std::lock_guard lock(mutex_);
+  return takeFirstFor(rewardHandlers_, adId);
 }
 
 void AdsRegistry::setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested) {

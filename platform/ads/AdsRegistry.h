@@ -1,7 +1,8 @@
 #pragma once
 // The SDK's own book of full-screen ads, inside the platform: loads in flight, the ads it loaded
 // (held weakly: the app owns them), and the ads asked to present (held until they leave the
-// screen, as the SDK keeps a shown ad alive). The control face reads and settles them.
+// screen, as the SDK keeps a shown ad alive), and the reward handlers of rewarded ads presented
+// (held, with their ad, until the reward is earned). The control face reads and settles them.
 // Thread-safe; observers run on the thread that made the change, under no lock.
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,17 @@ class AdsRegistry {
   // Ends the presentation; none when there is none.
   std::optional<Presentation> takePresentation(std::uint64_t adId);
 
+  struct RewardHandler {
+    std::uint64_t adId = 0;
+    std::string format;
+    std::shared_ptr<FullScreenAd> ad;
+    std::function<void()> handler;
+  };
+  void addRewardHandler(RewardHandler handler);
+  std::vector<RewardHandler> rewardHandlers() const;
+  // The handler of the ad's reward, once; none when there is none.
+  std::optional<RewardHandler> takeRewardHandler(std::uint64_t adId);
+
   void setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested);
 
  private:
@@ -68,6 +80,7 @@ class AdsRegistry {
   std::vector<Load> loads_;
   std::map<std::uint64_t, std::pair<std::string, std::weak_ptr<FullScreenAd>>> ads_;
   std::vector<Presentation> presentations_;
+  std::vector<RewardHandler> rewardHandlers_;
   std::function<void(const Load&)> onLoadStarted_;
   std::function<void(const Presentation&)> onPresentationRequested_;
 };

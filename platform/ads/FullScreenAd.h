@@ -49,6 +49,9 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   // Asks for the ad to be shown over the view controller; what follows reaches the delegate.
   void presentFrom(const std::shared_ptr<UIViewController>& viewController);
 
+  std::uint64_t id() const { return id_; }
+  const std::string& format() const { return format_; }
+
  private:
   static void addLoad(const std::string& format, const std::string& adUnitId, const std::shared_ptr<const AdRequest>& request,
                       std::function<void(std::uint64_t id, std::shared_ptr<const ResponseInfo>, ErrorPtr, bool deliversAd)> finish);

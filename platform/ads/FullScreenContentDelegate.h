@@ -1,6 +1,6 @@
 #pragma once
 // Hears what happens to a full-screen ad once it is asked to present: it is about to present, it
-// was dismissed, or it failed to present. Called on the main thread.
+// was dismissed, it failed to present, or the user tapped it. Called on the main thread.
 #include <memory>
 
 #include "platform/foundation/NSError.h"
@@ -13,4 +13,5 @@ class FullScreenContentDelegate {
   virtual void adDidFailToPresentFullScreenContentWithError(const std::shared_ptr<FullScreenAd>& ad, const ErrorPtr& error) {}
   virtual void adWillPresentFullScreenContent(const std::shared_ptr<FullScreenAd>& ad) {}
   virtual void adDidDismissFullScreenContent(const std::shared_ptr<FullScreenAd>& ad) {}
+  virtual void adDidRecordClick(const std::shared_ptr<FullScreenAd>& ad) {}
 };

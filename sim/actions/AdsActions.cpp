@@ -10,34 +10,72 @@
 
 namespace {
 
-const std::string kAdUnitField = "adUnitId (string, optional: picks the ad unit)";
+const std::string kAdUnitField =
+    "adUnitId (string, optional: picks the ad unit), format (string, optional: picks the ad kind, \"interstitial\", \"rewarded\" or "
+    "\"rewardedInterstitial\")";
 
-// The oldest load in flight, or the oldest for the ad unit the line names.
+// The reward the ads autopilot and ads.earnReward give by default.
+const std::string kDefaultRewardType = "coins";
+const std::string kDefaultRewardAmount = "10";
+
+// What a line's adUnitId and format fields pick; both optional.
+struct AdPick {
+  std::optional<std::string> adUnitId;
+  std::optional<std::string> format;
+
+  explicit AdPick(const json& line) : adUnitId(optionalString(line, "adUnitId")), format(optionalString(line, "format")) {
+    if (format && *format != "interstitial" && *format != "rewarded" && *format != "rewardedInterstitial")
+      throw ScenarioError("field \"format\" must be \"interstitial\", \"rewarded\" or \"rewardedInterstitial\"");
+  }
+  bool matches(const std::string& ofAdUnitId, const std::string& ofFormat) const {
+    return (!adUnitId || ofAdUnitId == *adUnitId) && (!format || ofFormat == *format);
+  }
+  // "no ad on screen" with what was asked for: " for ad unit \"A\"", " of format \"rewarded\"".
+  ScenarioError none(const std::string& what) const {
+    std::string message = what;
+    if (adUnitId) message += " for ad unit \"" + *adUnitId + "\"";
+    if (format) message += " of format \"" + *format + "\"";
+    return ScenarioError(message);
+  }
+};
+
+// The oldest load in flight that the line picks.
 PendingAdLoad pendingLoad(const json& line) {
-  const auto adUnitId = optionalString(line, "adUnitId");
+  const AdPick pick(line);
   for (const auto& load : AdsControl::pendingLoads())
-    if (!adUnitId || load.adUnitId == *adUnitId) return load;
-  throw ScenarioError(adUnitId ? "no ad load in flight for ad unit \"" + *adUnitId + "\"" : "no ad load in flight");
+    if (pick.matches(load.adUnitId, load.format)) return load;
+  throw pick.none("no ad load in flight");
 }
 
 // The oldest ad asked to present that is (onScreen) or is not yet (!onScreen) on screen.
 AdPresentation presentation(const json& line, bool onScreen) {
-  const auto adUnitId = optionalString(line, "adUnitId");
+  const AdPick pick(line);
   for (const auto& p : AdsControl::presentations())
-    if (p.onScreen == onScreen && (!adUnitId || p.adUnitId == *adUnitId)) return p;
-  const std::string what = onScreen ? "no ad on screen" : "no ad waiting to present";
-  throw ScenarioError(adUnitId ? what + " for ad unit \"" + *adUnitId + "\"" : what);
+    if (p.onScreen == onScreen && pick.matches(p.adUnitId, p.format)) return p;
+  throw pick.none(onScreen ? "no ad on screen" : "no ad waiting to present");
 }
 
 // The ad that reports a paid value: the one on screen, else the newest loaded one.
 std::uint64_t paidAd(const json& line) {
-  const auto adUnitId = optionalString(line, "adUnitId");
+  const AdPick pick(line);
   for (const auto& p : AdsControl::presentations())
-    if (p.onScreen && (!adUnitId || p.adUnitId == *adUnitId)) return p.adId;
+    if (p.onScreen && pick.matches(p.adUnitId, p.format)) return p.adId;
   const auto ads = AdsControl::loadedAds();
   for (auto it = ads.rbegin(); it != ads.rend(); ++it)
-    if (!adUnitId || it->adUnitId == *adUnitId) return it->id;
-  throw ScenarioError(adUnitId ? "no loaded ad for ad unit \"" + *adUnitId + "\"" : "no loaded ad");
+    if (pick.matches(it->adUnitId, it->format)) return it->id;
+  throw pick.none("no loaded ad");
+}
+
+// The rewarded ad whose reward the user earns, among those whose reward is pending: the oldest on
+// screen, else the one closed last.
+std::uint64_t rewardedAd(const json& line) {
+  const AdPick pick(line);
+  const auto pending = AdsControl::rewardsPending();
+  for (const auto& p : pending)
+    if (p.onScreen && pick.matches(p.adUnitId, p.format)) return p.adId;
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+    if (pick.matches(it->adUnitId, it->format)) return it->adId;
+  throw pick.none("no rewarded ad with its reward pending");
 }
 
 std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::optional<std::string> network, std::optional<std::string> responseId) {
@@ -45,8 +83,9 @@ std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::opti
                                                      ResponseInfo::AdNetworkResponseInfo{network.value_or("SampleAdNetworkAdapter")}});
 }
 
-NSDecimalNumber decimalField(const json& line, const std::string& field) {
+NSDecimalNumber decimalField(const json& line, const std::string& field, std::optional<std::string> byDefault = std::nullopt) {
   auto it = line.find(field);
+  if (it == line.end() && byDefault) return NSDecimalNumber::decimalNumberWithString(*byDefault);
   if (it == line.end()) throw ScenarioError("missing field \"" + field + "\" (decimal string or number)");
   // A string keeps every digit; a number is taken as JSON wrote it.
   const std::string text = it->is_string() ? it->get<std::string>() : it->is_number() ? it->dump() : std::string();
@@ -106,6 +145,18 @@ void addAdsActions(ActionTable& table) {
         AdValue value{amount, currency, static_cast<AdValue::Precision>(precision)};
         DispatchQueue::global().async([adId, value] { AdsControl::reportPaidValue(adId, value); });
       }});
+  table.add(DeviceAction{"ads.click", kAdUnitField, "the user taps the oldest ad on screen",
+                         [](Device&, const json& line) { AdsControl::clickAd(presentation(line, true).adId); }});
+  table.add(DeviceAction{
+      "ads.earnReward",
+      kAdUnitField + ", type (string, optional, default \"" + kDefaultRewardType + "\"), amount (decimal string or number, optional, default " +
+          kDefaultRewardAmount + ")",
+      "the user earns the reward of a rewarded ad whose reward is pending: the oldest on screen, else the newest presented",
+      [](Device&, const json& line) {
+        const auto type = optionalString(line, "type").value_or(kDefaultRewardType);
+        const auto amount = decimalField(line, "amount", kDefaultRewardAmount);
+        AdsControl::earnReward(rewardedAd(line), AdReward{type, amount});
+      }});
   table.add(DeviceAction{"tracking.setStatus", "status (integer: 0 not determined, 1 restricted, 2 denied, 3 authorized, or any other)",
                          "sets the tracking-authorisation status, as the user's settings would",
                          [](Device&, const json& line) { TrackingControl::setStatus(statusField(line)); }});
@@ -117,7 +168,9 @@ void addAdsActions(ActionTable& table) {
                          }});
 
   table.addAutopilot(DeviceAutopilot{
-      "ads", "an ad load delivers an ad 1 second after it starts; an ad asked to present comes on screen at once (ads.dismiss closes it)",
+      "ads",
+      "an ad load delivers an ad 1 second after it starts; an ad asked to present comes on screen at once (ads.dismiss closes it); a "
+      "rewarded ad still on screen 5 seconds later earns its reward (" + kDefaultRewardAmount + " " + kDefaultRewardType + ")",
       [](Device& device) {
         AdsControl::setObservers(
             [&device](const PendingAdLoad& load) {
@@ -125,6 +178,13 @@ void addAdsActions(ActionTable& table) {
             },
             [&device](const AdPresentation& p) {
               device.scheduleAutopilot("ads", Duration::zero(), [id = p.adId] { AdsControl::presentAd(id); });
+              if (p.format == "interstitial") return;
+              // The user watches to the end unless the scenario closes the ad first.
+              device.scheduleAutopilot("ads", seconds(5), [id = p.adId] {
+                for (const auto& shown : AdsControl::presentations())
+                  if (shown.adId == id && shown.onScreen)
+                    AdsControl::earnReward(id, AdReward{kDefaultRewardType, NSDecimalNumber::decimalNumberWithString(kDefaultRewardAmount)});
+              });
             });
       }});
   table.addAutopilot(DeviceAutopilot{"tracking", "the user answers the tracking prompt with 3 (authorized) 1 second after it comes up",

@@ -29,7 +29,8 @@ TEST_F(AdMobPluginTest, RuntimeCreatesAndRegistersItUnderAdMobWithItsMethodTable
   }
   EXPECT_EQ(names, (std::vector<std::string>{"initialize", "trackingAuthorizationStatus", "requestTrackingAuthorization",
                                              "setApplicationMuted", "setApplicationVolume", "prepareInterstitial",
-                                             "showInterstitial"}));
+                                             "showInterstitial", "prepareRewardVideoAd", "showRewardVideoAd",
+                                             "prepareRewardInterstitialAd", "showRewardInterstitialAd"}));
 }
 
 TEST_F(AdMobPluginTest, BothInitialisersGiveTheSameIdentityAndTable) {

@@ -133,3 +133,42 @@ TEST(AdsActions, TrackingPromptIsAnsweredByTheAutopilotOrByTheScenario) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdsActions, RewardsAndClicksAreEarnedByTheScenarioOrByTheAutopilotWhenTheAdIsWatched) {
+  BootedDevice booted;
+  const Lines transcript = booted.run(R"({"call": "AdMob.initialize", "id": "init"}
+{"device": "ads.earnReward"}
+{"call": "AdMob.prepareRewardVideoAd", "id": "pr", "options": {"adId": "R"}}
+{"call": "AdMob.prepareInterstitial", "id": "pi", "options": {"adId": "R"}}
+{"wait": 1}
+{"call": "AdMob.showInterstitial", "id": "si"}
+{"call": "AdMob.showRewardVideoAd", "id": "watched"}
+{"device": "ads.click", "format": "rewarded"}
+{"device": "ads.dismiss", "format": "kiosk"}
+{"wait": 5}
+{"device": "ads.earnReward"}
+{"device": "ads.dismiss", "format": "rewarded"}
+{"device": "device.autopilot", "area": "ads", "on": false}
+{"call": "AdMob.prepareRewardVideoAd", "id": "pr2", "options": {"adId": "R2"}}
+{"device": "ads.loadSucceeds", "format": "rewarded"}
+{"call": "AdMob.showRewardVideoAd", "id": "scripted"}
+{"device": "ads.earnReward", "adUnitId": "R2", "type": "gems", "amount": 0.5}
+)");
+  EXPECT_EQ(matching(transcript, {"\"answer\":"}),
+            (Lines{R"j({"t":0,"answer":"init","resolve":{}})j",
+                   R"j({"t":1,"answer":"pr","resolve":{"adUnitId":"R"}})j",
+                   R"j({"t":1,"answer":"pi","resolve":{"adUnitId":"R"}})j",
+                   R"j({"t":1,"answer":"si","resolve":{}})j",
+                   R"j({"t":6,"answer":"watched","resolve":{"type":"coins","amount":10}})j",
+                   R"j({"t":6,"answer":"pr2","resolve":{"adUnitId":"R2"}})j",
+                   R"j({"t":6,"answer":"scripted","resolve":{"type":"gems","amount":0.5}})j"}));
+  EXPECT_EQ(matching(transcript, {"onRewardedVideoAdClicked"}), (Lines{R"j({"t":1,"event":"AdMob.onRewardedVideoAdClicked","data":{}})j"}));
+  EXPECT_EQ(matching(transcript, {"\"error\""}),
+            (Lines{R"j({"t":0,"error":{"line":2,"message":"no rewarded ad with its reward pending"}})j",
+                   R"j({"t":1,"error":{"line":9,"message":"field \"format\" must be \"interstitial\", \"rewarded\" or \"rewardedInterstitial\""}})j",
+                   R"j({"t":6,"error":{"line":11,"message":"no rewarded ad with its reward pending"}})j"}));
+}
+
+}  // namespace
