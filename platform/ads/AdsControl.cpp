@@ -106,6 +106,7 @@ bool AdsControl::failToPresentAd(std::uint64_t adId, long code, const std::strin
   auto waiting = presentationWith(adId);
   if (!waiting || waiting->onScreen) return false;
   auto p = AdsRegistry::shared().takePresentation(adId);
+  AdsRegistry::shared().dropRewardHandler(adId);
   DispatchQueue::main().async([p = std::move(*p), error = makeError(ErrorDomain, code, description)] {
     if (auto delegate = p.ad->fullScreenContentDelegate()) delegate->adDidFailToPresentFullScreenContentWithError(p.ad, error);
   });

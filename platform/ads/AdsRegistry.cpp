@@ -87,6 +87,8 @@ bool AdsRegistry::putOnScreen(std::uint64_t adId) {
   for (auto& p : presentations_) {
     if (p.adId == adId && !p.onScreen) {
       p.onScreen = true;
+      for (auto& r : rewardHandlers_)
+        if (r.adId == adId) r.cameOnScreen = true;
       return true;
     }
   }
@@ -105,12 +107,26 @@ void AdsRegistry::addRewardHandler(RewardHandler handler) {
 
 std::vector<AdsRegistry::RewardHandler> AdsRegistry::rewardHandlers() const {
   std::lock_guard lock(mutex_);
-  return rewardHandlers_;
+  std::vector<RewardHandler> out;
+  for (const auto& r : rewardHandlers_)
+    if (r.cameOnScreen) out.push_back(r);
+  return out;
 }
 
 std::optional<AdsRegistry::RewardHandler> AdsRegistry::takeRewardHandler(std::uint64_t adId) {
   std::lock_guard lock(mutex_);
+  auto it = std::find_if(rewardHandlers_.begin(), rewardHandlers_.end(), [&](const RewardHandler& r) { return r.adId == adId; });
+  if (it == rewardHandlers_.end() || !it->cameOnScreen) return std::nullopt;
   return takeFirstFor(rewardHandlers_, adId);
+}
+
+void AdsRegistry::dropRewardHandler(std::uint64_t adId) {
+  std::optional<RewardHandler> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped = takeFirstFor(rewardHandlers_, adId);
+  }
+  // What the handler held goes here, outside the lock.
 }
 
 void AdsRegistry::setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested) {

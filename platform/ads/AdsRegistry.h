@@ -66,11 +66,15 @@ class AdsRegistry {
     std::string format;
     std::shared_ptr<FullScreenAd> ad;
     std::function<void()> handler;
+    bool cameOnScreen = false;  // only an ad that reached the screen can earn its reward
   };
   void addRewardHandler(RewardHandler handler);
+  // The handlers of ads that came on screen and have not earned their reward yet.
   std::vector<RewardHandler> rewardHandlers() const;
-  // The handler of the ad's reward, once; none when there is none.
+  // The handler of the ad's reward, once, if the ad came on screen; none otherwise.
   std::optional<RewardHandler> takeRewardHandler(std::uint64_t adId);
+  // Forgets the ad's handler: an ad that failed to present earns nothing.
+  void dropRewardHandler(std::uint64_t adId);
 
   void setObservers(std::function<void(const Load&)> loadStarted, std::function<void(const Presentation&)> presentationRequested);
 

@@ -154,7 +154,15 @@ TEST(AdsActions, RewardsAndClicksAreEarnedByTheScenarioOrByTheAutopilotWhenTheAd
 {"call": "AdMob.prepareRewardVideoAd", "id": "pr2", "options": {"adId": "R2"}}
 {"device": "ads.loadSucceeds", "format": "rewarded"}
 {"call": "AdMob.showRewardVideoAd", "id": "scripted"}
+{"device": "ads.earnReward", "adUnitId": "R2"}
+{"device": "ads.present", "format": "rewarded"}
 {"device": "ads.earnReward", "adUnitId": "R2", "type": "gems", "amount": 0.5}
+{"device": "ads.dismiss", "format": "rewarded"}
+{"call": "AdMob.prepareRewardVideoAd", "id": "pr3", "options": {"adId": "R3"}}
+{"device": "ads.loadSucceeds", "format": "rewarded"}
+{"call": "AdMob.showRewardVideoAd", "id": "failed"}
+{"device": "ads.failToPresent", "format": "rewarded", "message": "expired"}
+{"device": "ads.earnReward", "adUnitId": "R3"}
 )");
   EXPECT_EQ(matching(transcript, {"\"answer\":"}),
             (Lines{R"j({"t":0,"answer":"init","resolve":{}})j",
@@ -163,12 +171,16 @@ TEST(AdsActions, RewardsAndClicksAreEarnedByTheScenarioOrByTheAutopilotWhenTheAd
                    R"j({"t":1,"answer":"si","resolve":{}})j",
                    R"j({"t":6,"answer":"watched","resolve":{"type":"coins","amount":10}})j",
                    R"j({"t":6,"answer":"pr2","resolve":{"adUnitId":"R2"}})j",
-                   R"j({"t":6,"answer":"scripted","resolve":{"type":"gems","amount":0.5}})j"}));
+                   R"j({"t":6,"answer":"scripted","resolve":{"type":"gems","amount":0.5}})j",
+                   R"j({"t":6,"answer":"pr3","resolve":{"adUnitId":"R3"}})j"}));
   EXPECT_EQ(matching(transcript, {"onRewardedVideoAdClicked"}), (Lines{R"j({"t":1,"event":"AdMob.onRewardedVideoAdClicked","data":{}})j"}));
   EXPECT_EQ(matching(transcript, {"\"error\""}),
             (Lines{R"j({"t":0,"error":{"line":2,"message":"no rewarded ad with its reward pending"}})j",
                    R"j({"t":1,"error":{"line":9,"message":"field \"format\" must be \"interstitial\", \"rewarded\" or \"rewardedInterstitial\""}})j",
-                   R"j({"t":6,"error":{"line":11,"message":"no rewarded ad with its reward pending"}})j"}));
+                   R"j({"t":6,"error":{"line":11,"message":"no rewarded ad with its reward pending"}})j",
+                   // Asked to present but not on screen yet, and failed to present: no reward either way.
+                   R"j({"t":6,"error":{"line":17,"message":"no rewarded ad with its reward pending for ad unit \"R2\""}})j",
+                   R"j({"t":6,"error":{"line":25,"message":"no rewarded ad with its reward pending for ad unit \"R3\""}})j"}));
 }
 
 }  // namespace

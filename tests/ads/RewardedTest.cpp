@@ -252,6 +252,18 @@ TEST_P(RewardedFormatsTest, SsvOptionBecomesTheAdsServerSideVerificationOptions)
   }
 }
 
+TEST_P(RewardedFormatsTest, ARewardAfterThePluginIsReleasedStillAnswersTheShowWithoutAnEvent) {
+  const auto adId = prepare("p", {{"adId", "A"}});
+  ASSERT_EQ(show("s"), adId);
+  ASSERT_TRUE(AdsControl::presentAd(adId));
+  run();
+  bridge->removePlugin("AdMob");  // the runtime lets the plugin go while the ad is on screen
+  run();
+  earn(adId, reward("coins", "5"));
+  EXPECT_EQ(resolved("s"), (json{{"type", "coins"}, {"amount", 5}}));
+  for (const auto& l : lines("event")) EXPECT_NE(l["event"], eventName("Reward"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, RewardedFormatsTest, ::testing::Values(kRewarded, kRewardedInterstitial),
                          [](const auto& info) { return info.param.name; });
 
