@@ -5,6 +5,7 @@
 #include "AdMobPlugin/AdInterstitialExecutor.h"
 #include "AdMobPlugin/AdRewardExecutor.h"
 #include "AdMobPlugin/AdRewardInterstitialExecutor.h"
+#include "AdMobPlugin/AppOpenAdPlugin.h"
 #include "AdMobPlugin/AuthorizationStatusEnum.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -28,6 +29,9 @@ std::vector<PluginMethod> makePluginMethods() {
       PluginMethod::promise("showRewardVideoAd", &AdMobPlugin::showRewardVideoAd),
       PluginMethod::promise("prepareRewardInterstitialAd", &AdMobPlugin::prepareRewardInterstitialAd),
       PluginMethod::promise("showRewardInterstitialAd", &AdMobPlugin::showRewardInterstitialAd),
+      PluginMethod::promise("loadAppOpen", &AdMobPlugin::loadAppOpen),
+      PluginMethod::promise("showAppOpen", &AdMobPlugin::showAppOpen),
+      PluginMethod::promise("isAppOpenLoaded", &AdMobPlugin::isAppOpenLoaded),
   };
 }
 
@@ -38,6 +42,7 @@ bool isTrue(const PluginCall& call, const std::string& key) { return call.getBoo
 
 AdMobPlugin::AdMobPlugin()
     : pluginMethods_(makePluginMethods()),
+      appOpenAdPlugin(std::make_shared<AppOpenAdPlugin>()),
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
       adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()) {}
@@ -45,6 +50,7 @@ AdMobPlugin::AdMobPlugin()
 AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string pluginId, std::string pluginName)
     : Plugin(bridge, std::move(pluginId), std::move(pluginName)),
       pluginMethods_(makePluginMethods()),
+      appOpenAdPlugin(std::make_shared<AppOpenAdPlugin>()),
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
       adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()) {}
@@ -172,6 +178,21 @@ void AdMobPlugin::showRewardInterstitialAd(CallPtr call) {
   runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.adRewardInterstitialExecutor->show(call); });
 }
 
+// The app-open methods go straight to their owner on the calling thread.
+void AdMobPlugin::loadAppOpen(CallPtr call) { appOpenAdPlugin->loadAppOpen(call, makeNotify()); }
+
+void AdMobPlugin::showAppOpen(CallPtr call) {
+  appOpenAdPlugin->showAppOpen(call, [plugin = self()] { return plugin->findRootViewController(); }, makeNotify());
+}
+
+void AdMobPlugin::isAppOpenLoaded(CallPtr call) { appOpenAdPlugin->isAppOpenLoaded(call); }
+
+std::function<void(const std::string&, const json&)> AdMobPlugin::makeNotify() {
+  return [weakPlugin = std::weak_ptr<AdMobPlugin>(self())](const std::string& eventName, const json& payload) {
+    if (auto plugin = weakPlugin.lock()) plugin->notifyListeners(eventName, payload);
+  };
+}
+
 void AdMobPlugin::runOnMain(const CallPtr& call, std::function<void(AdMobPlugin&, const CallPtr&)> body) {
   DispatchQueue::main().async([plugin = self(), call, body = std::move(body)] { body(*plugin, call); });
 }
@@ -222,12 +243,13 @@ json AdMobPlugin::buildPaidEventData(const std::string& adUnitId, const AdValue&
   // Shifting the decimal exponent keeps the amount exact; int64Value rounds what fraction is left
   // to the nearest micro.
   const std::int64_t valueMicros = value.value.decimalNumberByMultiplyingByPowerOf10(6).int64Value();
-  return json{{"adUnitId", adUnitId},
-              {"valueMicros", valueMicros},
-              {"currencyCode", value.currencyCode},
-              {"precision", static_cast<int>(value.precision)},
-              {"networkName", networkName},
-              {"impressionId", impressionId}};
+  return buildPaidEventData(adUnitId, valueMicros, value.currencyCode, static_cast<int>(value.precision), networkName, impressionId);
+}
+
+json AdMobPlugin::buildPaidEventData(const std::string& adUnitId, std::int64_t valueMicros, const std::string& currencyCode, int precision,
+                                     const std::string& networkName, const std::string& impressionId) {
+  return json{{"adUnitId", adUnitId},   {"valueMicros", valueMicros}, {"currencyCode", currencyCode},
+              {"precision", precision}, {"networkName", networkName}, {"impressionId", impressionId}};
 }
 
 void AdMobPlugin::suspendWebMedia(ObjectIdentity ad) {

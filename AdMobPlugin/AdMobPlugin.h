@@ -4,6 +4,7 @@
 // operations they share (the hop to the main queue, the root view controller, ad unit identifiers
 // and requests, the paid-event payload, and the suspension of the page's media while full-screen
 // ads are on screen). The runtime creates it by class and calls its load hook.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/uikit/UIViewController.h"
 
 class AdInterstitialExecutor;
+class AppOpenAdPlugin;
 class AdRewardExecutor;
 class AdRewardInterstitialExecutor;
 
@@ -52,6 +54,9 @@ class AdMobPlugin : public Plugin {
   void showRewardVideoAd(CallPtr call);
   void prepareRewardInterstitialAd(CallPtr call);
   void showRewardInterstitialAd(CallPtr call);
+  void loadAppOpen(CallPtr call);
+  void showAppOpen(CallPtr call);
+  void isAppOpenLoaded(CallPtr call);
 
   // Applies initialize's targeting options to the SDK's request configuration.
   void applyRequestConfiguration(const CallPtr& call);
@@ -69,6 +74,9 @@ class AdMobPlugin : public Plugin {
   static std::shared_ptr<AdRequest> makeAdRequest(bool npa);
   static json buildPaidEventData(const std::string& adUnitId, const AdValue& value, const std::string& networkName,
                                  const std::string& impressionId);
+  // The same payload from a value already in micros.
+  static json buildPaidEventData(const std::string& adUnitId, std::int64_t valueMicros, const std::string& currencyCode, int precision,
+                                 const std::string& networkName, const std::string& impressionId);
   // Counts the full-screen ads on screen: the first in suspends the page's media, the last out
   // resumes it. Main thread.
   void suspendWebMedia(ObjectIdentity ad);
@@ -76,6 +84,8 @@ class AdMobPlugin : public Plugin {
 
  private:
   std::shared_ptr<AdMobPlugin> self();
+  // Sends an app-open event through this plugin while it is there.
+  std::function<void(const std::string&, const json&)> makeNotify();
   void setWebMediaSuspended(bool suspended);
   // A full-screen format's prepare: the ad unit and the request on the calling thread, then the
   // load on the main queue, whose completion goes to the executor in the field.
@@ -86,6 +96,7 @@ class AdMobPlugin : public Plugin {
   std::string identifier_ = "AdMob";
   std::string jsName_ = "AdMob";
   std::vector<PluginMethod> pluginMethods_;
+  const std::shared_ptr<AppOpenAdPlugin> appOpenAdPlugin;
   const std::shared_ptr<AdInterstitialExecutor> adInterstitialExecutor;
   const std::shared_ptr<AdRewardExecutor> adRewardExecutor;
   const std::shared_ptr<AdRewardInterstitialExecutor> adRewardInterstitialExecutor;

@@ -22,7 +22,7 @@
 
 struct PendingAdLoad {
   std::uint64_t id = 0;  // the ad the load delivers gets the same id
-  std::string format;    // "interstitial", "rewarded", "rewardedInterstitial"
+  std::string format;    // "interstitial", "rewarded", "rewardedInterstitial", "appOpen"
   std::string adUnitId;
   std::shared_ptr<const AdRequest> request;
 };

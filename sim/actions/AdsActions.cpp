@@ -11,8 +11,8 @@
 namespace {
 
 const std::string kAdUnitField =
-    "adUnitId (string, optional: picks the ad unit), format (string, optional: picks the ad kind, \"interstitial\", \"rewarded\" or "
-    "\"rewardedInterstitial\")";
+    "adUnitId (string, optional: picks the ad unit), format (string, optional: picks the ad kind, \"interstitial\", \"rewarded\", "
+    "\"rewardedInterstitial\" or \"appOpen\")";
 
 // The reward the ads autopilot and ads.earnReward give by default.
 const std::string kDefaultRewardType = "coins";
@@ -24,8 +24,8 @@ struct AdPick {
   std::optional<std::string> format;
 
   explicit AdPick(const json& line) : adUnitId(optionalString(line, "adUnitId")), format(optionalString(line, "format")) {
-    if (format && *format != "interstitial" && *format != "rewarded" && *format != "rewardedInterstitial")
-      throw ScenarioError("field \"format\" must be \"interstitial\", \"rewarded\" or \"rewardedInterstitial\"");
+    if (format && *format != "interstitial" && *format != "rewarded" && *format != "rewardedInterstitial" && *format != "appOpen")
+      throw ScenarioError("field \"format\" must be \"interstitial\", \"rewarded\", \"rewardedInterstitial\" or \"appOpen\"");
   }
   bool matches(const std::string& ofAdUnitId, const std::string& ofFormat) const {
     return (!adUnitId || ofAdUnitId == *adUnitId) && (!format || ofFormat == *format);
@@ -178,7 +178,7 @@ void addAdsActions(ActionTable& table) {
             },
             [&device](const AdPresentation& p) {
               device.scheduleAutopilot("ads", Duration::zero(), [id = p.adId] { AdsControl::presentAd(id); });
-              if (p.format == "interstitial") return;
+              if (p.format != "rewarded" && p.format != "rewardedInterstitial") return;
               // The user watches to the end unless the scenario closes the ad first.
               device.scheduleAutopilot("ads", seconds(5), [id = p.adId] {
                 for (const auto& shown : AdsControl::presentations())
