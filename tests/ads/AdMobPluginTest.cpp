@@ -30,7 +30,7 @@ TEST_F(AdMobPluginTest, RuntimeCreatesAndRegistersItUnderAdMobWithItsMethodTable
   EXPECT_EQ(names, (std::vector<std::string>{"initialize", "trackingAuthorizationStatus", "requestTrackingAuthorization",
                                              "setApplicationMuted", "setApplicationVolume", "prepareInterstitial",
                                              "showInterstitial", "prepareRewardVideoAd", "showRewardVideoAd",
-                                             "prepareRewardInterstitialAd", "showRewardInterstitialAd"}));
+                                             "prepareRewardInterstitialAd", "showRewardInterstitialAd", "loadAppOpen", "showAppOpen", "isAppOpenLoaded"}));
 }
 
 TEST_F(AdMobPluginTest, BothInitialisersGiveTheSameIdentityAndTable) {

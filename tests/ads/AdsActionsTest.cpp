@@ -176,7 +176,7 @@ TEST(AdsActions, RewardsAndClicksAreEarnedByTheScenarioOrByTheAutopilotWhenTheAd
   EXPECT_EQ(matching(transcript, {"onRewardedVideoAdClicked"}), (Lines{R"j({"t":1,"event":"AdMob.onRewardedVideoAdClicked","data":{}})j"}));
   EXPECT_EQ(matching(transcript, {"\"error\""}),
             (Lines{R"j({"t":0,"error":{"line":2,"message":"no rewarded ad with its reward pending"}})j",
-                   R"j({"t":1,"error":{"line":9,"message":"field \"format\" must be \"interstitial\", \"rewarded\" or \"rewardedInterstitial\""}})j",
+                   R"j({"t":1,"error":{"line":9,"message":"field \"format\" must be \"interstitial\", \"rewarded\", \"rewardedInterstitial\" or \"appOpen\""}})j",
                    R"j({"t":6,"error":{"line":11,"message":"no rewarded ad with its reward pending"}})j",
                    // Asked to present but not on screen yet, and failed to present: no reward either way.
                    R"j({"t":6,"error":{"line":17,"message":"no rewarded ad with its reward pending for ad unit \"R2\""}})j",
