@@ -7,7 +7,9 @@
 #include "AdMobPlugin/AdRewardInterstitialExecutor.h"
 #include "AdMobPlugin/AppOpenAdPlugin.h"
 #include "AdMobPlugin/AuthorizationStatusEnum.h"
+#include "AdMobPlugin/ConsentExecutor.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/consent/ConsentInformation.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Bridge.h"
@@ -20,7 +22,11 @@ std::vector<PluginMethod> makePluginMethods() {
   return {
       PluginMethod::promise("initialize", &AdMobPlugin::initialize),
       PluginMethod::promise("trackingAuthorizationStatus", &AdMobPlugin::trackingAuthorizationStatus),
+      PluginMethod::promise("requestConsentInfo", &AdMobPlugin::requestConsentInfo),
+      PluginMethod::promise("showPrivacyOptionsForm", &AdMobPlugin::showPrivacyOptionsForm),
       PluginMethod::promise("requestTrackingAuthorization", &AdMobPlugin::requestTrackingAuthorization),
+      PluginMethod::promise("showConsentForm", &AdMobPlugin::showConsentForm),
+      PluginMethod::promise("resetConsentInfo", &AdMobPlugin::resetConsentInfo),
       PluginMethod::promise("setApplicationMuted", &AdMobPlugin::setApplicationMuted),
       PluginMethod::promise("setApplicationVolume", &AdMobPlugin::setApplicationVolume),
       PluginMethod::promise("prepareInterstitial", &AdMobPlugin::prepareInterstitial),
@@ -45,7 +51,8 @@ AdMobPlugin::AdMobPlugin()
       appOpenAdPlugin(std::make_shared<AppOpenAdPlugin>()),
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
-      adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()) {}
+      adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()),
+      consentExecutor(std::make_shared<ConsentExecutor>()) {}
 
 AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string pluginId, std::string pluginName)
     : Plugin(bridge, std::move(pluginId), std::move(pluginName)),
@@ -53,15 +60,17 @@ AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string plug
       appOpenAdPlugin(std::make_shared<AppOpenAdPlugin>()),
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
-      adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()) {}
+      adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()),
+      consentExecutor(std::make_shared<ConsentExecutor>()) {}
 
 AdMobPlugin::~AdMobPlugin() = default;
 
 std::shared_ptr<AdMobPlugin> AdMobPlugin::self() { return std::static_pointer_cast<AdMobPlugin>(shared_from_this()); }
 
-// Executors of the features built so far get their back-reference from initialize; the base
-// class's hook is deliberately not called.
-void AdMobPlugin::load() {}
+// Only the consent executor gets its back-reference here, so the consent flow can run before
+// initialize; the others get theirs from initialize. The base class's hook is deliberately not
+// called.
+void AdMobPlugin::load() { consentExecutor->plugin.set(self()); }
 
 void AdMobPlugin::initialize(CallPtr call) {
   adInterstitialExecutor->plugin.set(self());
@@ -109,6 +118,42 @@ void AdMobPlugin::trackingStatusResult(const CallPtr& call) {
     return;
   }
   call->resolve(json{{"status", rawValue(*status)}});
+}
+
+void AdMobPlugin::requestConsentInfo(CallPtr call) {
+  const std::int64_t debugGeography = call->getInt("debugGeography").value_or(0);
+  const bool tagForUnderAgeOfConsent = isTrue(*call, "tagForUnderAgeOfConsent");
+  // Elements that are not strings are skipped, keeping the others in their order.
+  std::vector<std::string> testDeviceIdentifiers;
+  if (const auto identifiers = call->getArray("testDeviceIdentifiers"))
+    for (const auto& identifier : *identifiers)
+      if (identifier.is_string()) testDeviceIdentifiers.push_back(identifier.get<std::string>());
+  DispatchQueue::main().async([plugin = self(), call, debugGeography, testDeviceIdentifiers, tagForUnderAgeOfConsent] {
+    auto parameters = std::make_shared<ConsentRequestParameters>();
+    auto debugSettings = std::make_shared<ConsentDebugSettings>();
+    debugSettings->geography = debugGeography;
+    debugSettings->testDeviceIdentifiers = testDeviceIdentifiers;
+    // Attached also with the defaults.
+    parameters->debugSettings = debugSettings;
+    parameters->tagForUnderAgeOfConsent = tagForUnderAgeOfConsent;
+    ConsentInformation::sharedInstance().requestConsentInfoUpdateWithParameters(
+        parameters, [executor = plugin->consentExecutor, call](ErrorPtr error) { executor->onConsentInfoUpdated(error, call); });
+  });
+}
+
+void AdMobPlugin::showPrivacyOptionsForm(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.consentExecutor->showPrivacyOptionsForm(call); });
+}
+
+void AdMobPlugin::showConsentForm(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.consentExecutor->showConsentForm(call); });
+}
+
+void AdMobPlugin::resetConsentInfo(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin&, const CallPtr& call) {
+    ConsentInformation::sharedInstance().reset();
+    call->resolve();
+  });
 }
 
 void AdMobPlugin::requestTrackingAuthorization(CallPtr call) {

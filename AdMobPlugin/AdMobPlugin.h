@@ -22,6 +22,7 @@ class AdInterstitialExecutor;
 class AppOpenAdPlugin;
 class AdRewardExecutor;
 class AdRewardInterstitialExecutor;
+class ConsentExecutor;
 
 class AdMobPlugin : public Plugin {
  public:
@@ -45,7 +46,11 @@ class AdMobPlugin : public Plugin {
   // Script methods.
   void initialize(CallPtr call);
   void trackingAuthorizationStatus(CallPtr call);
+  void requestConsentInfo(CallPtr call);
+  void showPrivacyOptionsForm(CallPtr call);
   void requestTrackingAuthorization(CallPtr call);
+  void showConsentForm(CallPtr call);
+  void resetConsentInfo(CallPtr call);
   void setApplicationMuted(CallPtr call);
   void setApplicationVolume(CallPtr call);
   void prepareInterstitial(CallPtr call);
@@ -100,5 +105,6 @@ class AdMobPlugin : public Plugin {
   const std::shared_ptr<AdInterstitialExecutor> adInterstitialExecutor;
   const std::shared_ptr<AdRewardExecutor> adRewardExecutor;
   const std::shared_ptr<AdRewardInterstitialExecutor> adRewardInterstitialExecutor;
+  const std::shared_ptr<ConsentExecutor> consentExecutor;
   std::unordered_set<ObjectIdentity> webMediaSuspenders;
 };

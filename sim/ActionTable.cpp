@@ -80,6 +80,7 @@ ActionTable makeActionTable() {
   addAppleActions(table);
   addGoogleActions(table);
   addAdsActions(table);
+  addConsentActions(table);
   addHostActions(table);
   table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "net.mapHost", "net.startOAuthServer",
                    "net.trustCA", "random.fail", "tracking.setStatus", "web.refuseStart"});

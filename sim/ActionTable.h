@@ -67,6 +67,7 @@ void addAudioActions(ActionTable& table);     // audio.*: the audio session
 void addAppleActions(ActionTable& table);     // apple.*: Apple ID requests
 void addGoogleActions(ActionTable& table);    // web.*, net.*: web-authentication session, URL session
 void addAdsActions(ActionTable& table);       // ads.*, tracking.*: the advertising SDK and tracking
+void addConsentActions(ActionTable& table);   // consent.*: the consent SDK
 void addHostActions(ActionTable& table);      // device.*: the host's own settings
 
 ActionTable makeActionTable();

@@ -27,8 +27,9 @@ TEST_F(AdMobPluginTest, RuntimeCreatesAndRegistersItUnderAdMobWithItsMethodTable
     names.push_back(method.name);
     EXPECT_EQ(method.returnType, "promise") << method.name;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"initialize", "trackingAuthorizationStatus", "requestTrackingAuthorization",
-                                             "setApplicationMuted", "setApplicationVolume", "prepareInterstitial",
+  EXPECT_EQ(names, (std::vector<std::string>{"initialize", "trackingAuthorizationStatus", "requestConsentInfo",
+                                             "showPrivacyOptionsForm", "requestTrackingAuthorization", "showConsentForm",
+                                             "resetConsentInfo", "setApplicationMuted", "setApplicationVolume", "prepareInterstitial",
                                              "showInterstitial", "prepareRewardVideoAd", "showRewardVideoAd",
                                              "prepareRewardInterstitialAd", "showRewardInterstitialAd", "loadAppOpen", "showAppOpen", "isAppOpenLoaded"}));
 }
