@@ -18,6 +18,7 @@
 #include "platform/uikit/UIViewController.h"
 
 class AdInterstitialExecutor;
+class BannerExecutor;
 class AdRewardExecutor;
 class AdRewardInterstitialExecutor;
 
@@ -46,6 +47,10 @@ class AdMobPlugin : public Plugin {
   void requestTrackingAuthorization(CallPtr call);
   void setApplicationMuted(CallPtr call);
   void setApplicationVolume(CallPtr call);
+  void showBanner(CallPtr call);
+  void resumeBanner(CallPtr call);
+  void hideBanner(CallPtr call);
+  void removeBanner(CallPtr call);
   void prepareInterstitial(CallPtr call);
   void showInterstitial(CallPtr call);
   void prepareRewardVideoAd(CallPtr call);
@@ -86,6 +91,7 @@ class AdMobPlugin : public Plugin {
   std::string identifier_ = "AdMob";
   std::string jsName_ = "AdMob";
   std::vector<PluginMethod> pluginMethods_;
+  const std::shared_ptr<BannerExecutor> bannerExecutor;
   const std::shared_ptr<AdInterstitialExecutor> adInterstitialExecutor;
   const std::shared_ptr<AdRewardExecutor> adRewardExecutor;
   const std::shared_ptr<AdRewardInterstitialExecutor> adRewardInterstitialExecutor;

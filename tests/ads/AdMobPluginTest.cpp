@@ -28,7 +28,8 @@ TEST_F(AdMobPluginTest, RuntimeCreatesAndRegistersItUnderAdMobWithItsMethodTable
     EXPECT_EQ(method.returnType, "promise") << method.name;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"initialize", "trackingAuthorizationStatus", "requestTrackingAuthorization",
-                                             "setApplicationMuted", "setApplicationVolume", "prepareInterstitial",
+                                             "setApplicationMuted", "setApplicationVolume", "showBanner", "resumeBanner",
+                                             "hideBanner", "removeBanner", "prepareInterstitial",
                                              "showInterstitial", "prepareRewardVideoAd", "showRewardVideoAd",
                                              "prepareRewardInterstitialAd", "showRewardInterstitialAd"}));
 }
