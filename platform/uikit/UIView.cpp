@@ -31,6 +31,8 @@ void UIView::removeFromSuperview() {
   auto self = shared_from_this();
   auto& siblings = up->subviews_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+  // The superview's constraints on the view go with it.
+  std::erase_if(up->constraints_, [&](const auto& c) { return c->firstItem() == self || c->secondItem().view == self; });
   superview_.reset();
   didMoveToSuperview();
 }

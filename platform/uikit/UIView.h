@@ -54,7 +54,8 @@ class UIView : public UIResponder, public std::enable_shared_from_this<UIView> {
   UIEdgeInsets safeAreaInsets() const { return safeAreaInsets_; }
   std::shared_ptr<UILayoutGuide> safeAreaLayoutGuide();
 
-  // Keeps the constraints and lays out their views at once: each view gets one new frame, with
+  // Keeps the constraints and lays out their views at once (a view leaving its superview takes the
+  // superview's constraints on it along): each view gets one new frame, with
   // every constraint on it applied in the order added.
   void addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
   const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
