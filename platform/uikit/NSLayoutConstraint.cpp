@@ -20,9 +20,10 @@ std::shared_ptr<NSLayoutConstraint> NSLayoutConstraint::constraintWithItem(std::
                                                                            NSLayoutRelation, Item toItem, NSLayoutAttribute toAttribute,
                                                                            CGFloat multiplier, CGFloat constant) {
   auto constraint = std::make_shared<NSLayoutConstraint>();
-  constraint->firstItem_ = std::move(view);
+  constraint->firstItem_ = view;
   constraint->firstAttribute_ = attribute;
-  constraint->secondItem_ = std::move(toItem);
+  constraint->secondView_ = toItem.view;
+  constraint->secondGuide_ = toItem.guide;
   constraint->secondAttribute_ = toAttribute;
   constraint->multiplier_ = multiplier;
   constraint->constant_ = constant;
@@ -32,11 +33,13 @@ std::shared_ptr<NSLayoutConstraint> NSLayoutConstraint::constraintWithItem(std::
 // The second item is taken in the first item's superview's coordinates: the superview itself (its
 // bounds), a guide of it, or a sibling (its frame).
 CGRect NSLayoutConstraint::apply(CGRect frame) const {
-  auto superview = firstItem_ ? firstItem_->superview() : nullptr;
+  auto first = firstItem();
+  auto superview = first ? first->superview() : nullptr;
+  const Item second = secondItem();
   CGRect reference;
-  if (secondItem_.guide) reference = secondItem_.guide->layoutFrame();
-  else if (secondItem_.view && secondItem_.view == superview) reference = superview->bounds();
-  else if (secondItem_.view) reference = secondItem_.view->frame();
+  if (second.guide) reference = second.guide->layoutFrame();
+  else if (second.view && second.view == superview) reference = superview->bounds();
+  else if (second.view) reference = second.view->frame();
   const CGFloat target = valueOf(reference, secondAttribute_) * multiplier_ + constant_;
   switch (firstAttribute_) {
     case NSLayoutAttribute::Top: frame.origin.y = target; break;

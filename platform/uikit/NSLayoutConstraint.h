@@ -1,6 +1,7 @@
 #pragma once
 // A layout constraint: an attribute of a view equals an attribute of another view or layout guide,
-// times a multiplier, plus a constant. The stand-in knows the attributes the system uses.
+// times a multiplier, plus a constant. The stand-in knows the attributes the system uses. It holds
+// its items weakly, as the views that keep constraints are often their items.
 #include <memory>
 
 #include "platform/uikit/CGGeometry.h"
@@ -23,9 +24,9 @@ class NSLayoutConstraint {
                                                                 NSLayoutRelation relation, Item toItem, NSLayoutAttribute toAttribute,
                                                                 CGFloat multiplier, CGFloat constant);
 
-  const std::shared_ptr<UIView>& firstItem() const { return firstItem_; }
+  std::shared_ptr<UIView> firstItem() const { return firstItem_.lock(); }
   NSLayoutAttribute firstAttribute() const { return firstAttribute_; }
-  const Item& secondItem() const { return secondItem_; }
+  Item secondItem() const { return Item{secondView_.lock(), secondGuide_.lock()}; }
   NSLayoutAttribute secondAttribute() const { return secondAttribute_; }
   CGFloat multiplier() const { return multiplier_; }
   CGFloat constant() const { return constant_; }
@@ -34,9 +35,10 @@ class NSLayoutConstraint {
   CGRect apply(CGRect frame) const;
 
  private:
-  std::shared_ptr<UIView> firstItem_;
+  std::weak_ptr<UIView> firstItem_;
   NSLayoutAttribute firstAttribute_ = NSLayoutAttribute::Top;
-  Item secondItem_;
+  std::weak_ptr<UIView> secondView_;
+  std::weak_ptr<UILayoutGuide> secondGuide_;
   NSLayoutAttribute secondAttribute_ = NSLayoutAttribute::Top;
   CGFloat multiplier_ = 1;
   CGFloat constant_ = 0;
