@@ -101,6 +101,15 @@ std::uint64_t statusField(const json& line) {
   return static_cast<std::uint64_t>(status);
 }
 
+// The value, currency and precision fields of a paid line.
+AdValue paidValue(const json& line) {
+  const auto amount = decimalField(line, "value");
+  const auto currency = requiredString(line, "currency");
+  const auto precision = optionalInteger(line, "precision").value_or(3);
+  if (precision < 0 || precision > 3) throw ScenarioError("field \"precision\" must be 0, 1, 2 or 3");
+  return AdValue{amount, currency, static_cast<AdValue::Precision>(precision)};
+}
+
 // The banner an action acts on: the newest one loading or loaded, of the ad unit if one is named.
 std::uint64_t banner(const json& line) {
   const auto adUnitId = optionalString(line, "adUnitId");
@@ -138,11 +147,8 @@ void addBannerActions(ActionTable& table) {
                          kBannerField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3)",
                          "the newest banner reports what it earned",
                          [](Device&, const json& line) {
-                           const auto amount = decimalField(line, "value");
-                           const auto currency = requiredString(line, "currency");
-                           const auto precision = optionalInteger(line, "precision").value_or(3);
-                           if (precision < 0 || precision > 3) throw ScenarioError("field \"precision\" must be 0, 1, 2 or 3");
-                           BannerControl::reportPaidValue(banner(line), AdValue{amount, currency, static_cast<AdValue::Precision>(precision)});
+                           const auto value = paidValue(line);
+                           BannerControl::reportPaidValue(banner(line), value);
                          }});
   table.addAutopilot(DeviceAutopilot{"banner", "a banner that starts loading receives its first ad 1 second later (banner.receiveAd refreshes it)",
                                      [](Device& device) {
@@ -191,12 +197,8 @@ void addAdsActions(ActionTable& table) {
       kAdUnitField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3: precise)",
       "the ad on screen (else the newest loaded ad) reports what it earned, from an ad network thread",
       [](Device&, const json& line) {
-        const auto amount = decimalField(line, "value");
-        const auto currency = requiredString(line, "currency");
-        const auto precision = optionalInteger(line, "precision").value_or(3);
-        if (precision < 0 || precision > 3) throw ScenarioError("field \"precision\" must be 0, 1, 2 or 3");
+        const auto value = paidValue(line);
         const auto adId = paidAd(line);
-        AdValue value{amount, currency, static_cast<AdValue::Precision>(precision)};
         DispatchQueue::global().async([adId, value] { AdsControl::reportPaidValue(adId, value); });
       }});
   table.add(DeviceAction{"ads.click", kAdUnitField, "the user taps the oldest ad on screen",
