@@ -8,6 +8,7 @@
 #include "AdMobPlugin/AppOpenAdPlugin.h"
 #include "AdMobPlugin/AuthorizationStatusEnum.h"
 #include "AdMobPlugin/ConsentExecutor.h"
+#include "AdMobPlugin/BannerExecutor.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/consent/ConsentInformation.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -29,6 +30,10 @@ std::vector<PluginMethod> makePluginMethods() {
       PluginMethod::promise("resetConsentInfo", &AdMobPlugin::resetConsentInfo),
       PluginMethod::promise("setApplicationMuted", &AdMobPlugin::setApplicationMuted),
       PluginMethod::promise("setApplicationVolume", &AdMobPlugin::setApplicationVolume),
+      PluginMethod::promise("showBanner", &AdMobPlugin::showBanner),
+      PluginMethod::promise("resumeBanner", &AdMobPlugin::resumeBanner),
+      PluginMethod::promise("hideBanner", &AdMobPlugin::hideBanner),
+      PluginMethod::promise("removeBanner", &AdMobPlugin::removeBanner),
       PluginMethod::promise("prepareInterstitial", &AdMobPlugin::prepareInterstitial),
       PluginMethod::promise("showInterstitial", &AdMobPlugin::showInterstitial),
       PluginMethod::promise("prepareRewardVideoAd", &AdMobPlugin::prepareRewardVideoAd),
@@ -49,6 +54,7 @@ bool isTrue(const PluginCall& call, const std::string& key) { return call.getBoo
 AdMobPlugin::AdMobPlugin()
     : pluginMethods_(makePluginMethods()),
       appOpenAdPlugin(std::make_shared<AppOpenAdPlugin>()),
+      bannerExecutor(std::make_shared<BannerExecutor>()),
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
       adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()),
@@ -58,6 +64,7 @@ AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string plug
     : Plugin(bridge, std::move(pluginId), std::move(pluginName)),
       pluginMethods_(makePluginMethods()),
       appOpenAdPlugin(std::make_shared<AppOpenAdPlugin>()),
+      bannerExecutor(std::make_shared<BannerExecutor>()),
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
       adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()),
@@ -73,6 +80,7 @@ std::shared_ptr<AdMobPlugin> AdMobPlugin::self() { return std::static_pointer_ca
 void AdMobPlugin::load() { consentExecutor->plugin.set(self()); }
 
 void AdMobPlugin::initialize(CallPtr call) {
+  bannerExecutor->plugin.set(self());
   adInterstitialExecutor->plugin.set(self());
   adRewardExecutor->plugin.set(self());
   adRewardInterstitialExecutor->plugin.set(self());
@@ -182,6 +190,27 @@ void AdMobPlugin::setApplicationVolume(CallPtr call) {
   if (clamped < 0) clamped = 0;
   AdsSdk::sharedInstance().setApplicationVolume(clamped);
   call->resolve(json::object());
+}
+
+void AdMobPlugin::showBanner(CallPtr call) {
+  auto adUnitId = resolveAdUnitId(*call, bannerTestAdUnitId);
+  auto request = makeAdRequest(isTrue(*call, "npa"));
+  DispatchQueue::main().async([plugin = self(), call, request, adUnitId] { plugin->bannerExecutor->showBanner(call, request, adUnitId); });
+}
+
+void AdMobPlugin::resumeBanner(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.bannerExecutor->resumeBanner(call); });
+}
+
+void AdMobPlugin::hideBanner(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.bannerExecutor->hideBanner(call); });
+}
+
+void AdMobPlugin::removeBanner(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) {
+    plugin.bannerExecutor->removeBanner();
+    call->resolve(json::object());
+  });
 }
 
 template <class Executor, class Ad>

@@ -20,6 +20,7 @@
 
 class AdInterstitialExecutor;
 class AppOpenAdPlugin;
+class BannerExecutor;
 class AdRewardExecutor;
 class AdRewardInterstitialExecutor;
 class ConsentExecutor;
@@ -53,6 +54,10 @@ class AdMobPlugin : public Plugin {
   void resetConsentInfo(CallPtr call);
   void setApplicationMuted(CallPtr call);
   void setApplicationVolume(CallPtr call);
+  void showBanner(CallPtr call);
+  void resumeBanner(CallPtr call);
+  void hideBanner(CallPtr call);
+  void removeBanner(CallPtr call);
   void prepareInterstitial(CallPtr call);
   void showInterstitial(CallPtr call);
   void prepareRewardVideoAd(CallPtr call);
@@ -102,6 +107,7 @@ class AdMobPlugin : public Plugin {
   std::string jsName_ = "AdMob";
   std::vector<PluginMethod> pluginMethods_;
   const std::shared_ptr<AppOpenAdPlugin> appOpenAdPlugin;
+  const std::shared_ptr<BannerExecutor> bannerExecutor;
   const std::shared_ptr<AdInterstitialExecutor> adInterstitialExecutor;
   const std::shared_ptr<AdRewardExecutor> adRewardExecutor;
   const std::shared_ptr<AdRewardInterstitialExecutor> adRewardInterstitialExecutor;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/uikit/UIApplication.h"
+#include "platform/uikit/UIView.h"
 
 class UIKitControl {
  public:
@@ -21,6 +22,8 @@ class UIKitControl {
   static void resignActive();
   static void openURLContexts(const std::shared_ptr<UIScene>& scene, const std::vector<UIOpenURLContext>& contexts);
   static void continueUserActivity(const std::shared_ptr<UIScene>& scene, const NSUserActivity& activity);
+  // The device's safe area as a view sees it (the notch, the home indicator).
+  static void setSafeAreaInsets(UIView& view, UIEdgeInsets insets) { view.safeAreaInsets_ = insets; }
   // Test hook: sets the delegate without launching.
   static void setDelegateForTesting(std::shared_ptr<UIApplicationDelegate> delegate);
   // Test hook: the order in which connectedScenes lists the scenes.

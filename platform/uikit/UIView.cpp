@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/uikit/NSLayoutConstraint.h"
+#include "platform/uikit/UILayoutGuide.h"
 #include "platform/uikit/UIWindow.h"
 
 std::shared_ptr<UIWindow> UIView::window() const {
@@ -11,6 +13,12 @@ std::shared_ptr<UIWindow> UIView::window() const {
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   if (!view || view.get() == this) return;
+  // Added again to the same superview, the view only comes to the front of its siblings.
+  if (view->superview().get() == this) {
+    subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), view), subviews_.end());
+    subviews_.push_back(view);
+    return;
+  }
   view->removeFromSuperview();
   subviews_.push_back(view);
   view->superview_ = weak_from_this();
@@ -23,6 +31,34 @@ void UIView::removeFromSuperview() {
   auto self = shared_from_this();
   auto& siblings = up->subviews_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+  // The superview's constraints on the view go with it.
+  std::erase_if(up->constraints_, [&](const auto& c) { return c->firstItem() == self || c->secondItem().view == self; });
   superview_.reset();
   didMoveToSuperview();
+}
+
+std::shared_ptr<UIView> UIView::viewWithTag(std::int64_t tag) {
+  if (tag_ == tag) return shared_from_this();
+  for (const auto& subview : subviews_)
+    if (auto found = subview->viewWithTag(tag)) return found;
+  return nullptr;
+}
+
+std::shared_ptr<UILayoutGuide> UIView::safeAreaLayoutGuide() {
+  if (!safeAreaLayoutGuide_) safeAreaLayoutGuide_ = std::make_shared<UILayoutGuide>(weak_from_this());
+  return safeAreaLayoutGuide_;
+}
+
+void UIView::addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints) {
+  constraints_.insert(constraints_.end(), constraints.begin(), constraints.end());
+  std::vector<std::shared_ptr<UIView>> placed;
+  for (const auto& constraint : constraints)
+    if (constraint->firstItem() && std::find(placed.begin(), placed.end(), constraint->firstItem()) == placed.end())
+      placed.push_back(constraint->firstItem());
+  for (const auto& view : placed) {
+    CGRect frame = view->frame();
+    for (const auto& constraint : constraints_)
+      if (constraint->firstItem() == view) frame = constraint->apply(frame);
+    view->setFrame(frame);
+  }
 }

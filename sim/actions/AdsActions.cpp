@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ads/AdsControl.h"
+#include "platform/ads/BannerControl.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/tracking/TrackingControl.h"
 #include "sim/ActionTable.h"
@@ -100,9 +101,68 @@ std::uint64_t statusField(const json& line) {
   return static_cast<std::uint64_t>(status);
 }
 
+// The value, currency and precision fields of a paid line.
+AdValue paidValue(const json& line) {
+  const auto amount = decimalField(line, "value");
+  const auto currency = requiredString(line, "currency");
+  const auto precision = optionalInteger(line, "precision").value_or(3);
+  if (precision < 0 || precision > 3) throw ScenarioError("field \"precision\" must be 0, 1, 2 or 3");
+  return AdValue{amount, currency, static_cast<AdValue::Precision>(precision)};
+}
+
+// The banner an action acts on: the newest one loading or loaded, of the ad unit if one is named.
+std::uint64_t banner(const json& line) {
+  const auto adUnitId = optionalString(line, "adUnitId");
+  const auto banners = BannerControl::banners();
+  for (auto it = banners.rbegin(); it != banners.rend(); ++it)
+    if (!adUnitId || it->adUnitId == *adUnitId) return it->id;
+  throw ScenarioError(adUnitId ? "no banner for ad unit \"" + *adUnitId + "\"" : std::string("no banner"));
+}
+
+const std::string kBannerField = "adUnitId (string, optional: picks the banner)";
+
+void addBannerActions(ActionTable& table) {
+  table.add(DeviceAction{"banner.receiveAd",
+                         kBannerField + ", network (string, optional), responseId (string, optional), responseInfo (boolean, optional: false for none)",
+                         "an ad arrives in the newest banner: its first ad, or a refresh",
+                         [](Device&, const json& line) {
+                           const auto id = banner(line);
+                           const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
+                           BannerControl::receiveAd(id, withInfo ? responseInfo(id, optionalString(line, "network"), optionalString(line, "responseId")) : nullptr);
+                         }});
+  table.add(DeviceAction{"banner.failToLoad", kBannerField + ", code (integer, optional, default 3), message (string)",
+                         "the newest banner's load or refresh fails with that error",
+                         [](Device&, const json& line) {
+                           const auto code = optionalInteger(line, "code").value_or(3);
+                           const auto message = requiredString(line, "message");
+                           BannerControl::failToReceiveAd(banner(line), static_cast<long>(code), message);
+                         }});
+  table.add(DeviceAction{"banner.impression", kBannerField, "the newest banner records an impression",
+                         [](Device&, const json& line) { BannerControl::recordImpression(banner(line)); }});
+  table.add(DeviceAction{"banner.openScreen", kBannerField, "the user taps the newest banner: it presents a screen over the app",
+                         [](Device&, const json& line) { BannerControl::presentScreen(banner(line)); }});
+  table.add(DeviceAction{"banner.closeScreen", kBannerField, "the user closes the screen the banner presented",
+                         [](Device&, const json& line) { BannerControl::dismissScreen(banner(line)); }});
+  table.add(DeviceAction{"banner.paid",
+                         kBannerField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3)",
+                         "the newest banner reports what it earned",
+                         [](Device&, const json& line) {
+                           const auto value = paidValue(line);
+                           BannerControl::reportPaidValue(banner(line), value);
+                         }});
+  table.addAutopilot(DeviceAutopilot{"banner", "a banner that starts loading receives its first ad 1 second later (banner.receiveAd refreshes it)",
+                                     [](Device& device) {
+                                       BannerControl::setObserver([&device](std::uint64_t id) {
+                                         device.scheduleAutopilot("banner", seconds(1),
+                                                                  [id] { BannerControl::receiveAd(id, responseInfo(id, std::nullopt, std::nullopt)); });
+                                       });
+                                     }});
+}
+
 }  // namespace
 
 void addAdsActions(ActionTable& table) {
+  addBannerActions(table);
   table.add(DeviceAction{
       "ads.loadSucceeds",
       kAdUnitField + ", network (string, optional: the adapter class name), responseId (string, optional), responseInfo (boolean, optional: false for an ad without response information)",
@@ -137,12 +197,8 @@ void addAdsActions(ActionTable& table) {
       kAdUnitField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3: precise)",
       "the ad on screen (else the newest loaded ad) reports what it earned, from an ad network thread",
       [](Device&, const json& line) {
-        const auto amount = decimalField(line, "value");
-        const auto currency = requiredString(line, "currency");
-        const auto precision = optionalInteger(line, "precision").value_or(3);
-        if (precision < 0 || precision > 3) throw ScenarioError("field \"precision\" must be 0, 1, 2 or 3");
+        const auto value = paidValue(line);
         const auto adId = paidAd(line);
-        AdValue value{amount, currency, static_cast<AdValue::Precision>(precision)};
         DispatchQueue::global().async([adId, value] { AdsControl::reportPaidValue(adId, value); });
       }});
   table.add(DeviceAction{"ads.click", kAdUnitField, "the user taps the oldest ad on screen",

@@ -29,7 +29,8 @@ TEST_F(AdMobPluginTest, RuntimeCreatesAndRegistersItUnderAdMobWithItsMethodTable
   }
   EXPECT_EQ(names, (std::vector<std::string>{"initialize", "trackingAuthorizationStatus", "requestConsentInfo",
                                              "showPrivacyOptionsForm", "requestTrackingAuthorization", "showConsentForm",
-                                             "resetConsentInfo", "setApplicationMuted", "setApplicationVolume", "prepareInterstitial",
+                                             "resetConsentInfo", "setApplicationMuted", "setApplicationVolume", "showBanner",
+                                             "resumeBanner", "hideBanner", "removeBanner", "prepareInterstitial",
                                              "showInterstitial", "prepareRewardVideoAd", "showRewardVideoAd",
                                              "prepareRewardInterstitialAd", "showRewardInterstitialAd", "loadAppOpen", "showAppOpen", "isAppOpenLoaded"}));
 }
