@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "platform/PlatformContext.h"
+#include "platform/foundation/TakeFirst.h"
 
 namespace {
 
 // Removes and answers the first entry for the ad; none when there is none.
 template <class Entry>
 std::optional<Entry> takeFirstFor(std::vector<Entry>& entries, std::uint64_t adId) {
-  auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.adId == adId; });
-  if (it == entries.end()) return std::nullopt;
-  Entry entry = std::move(*it);
-  entries.erase(it);
-  return entry;
+  return takeFirst(entries, [&](const Entry& e) { return e.adId == adId; });
 }
 
 }  // namespace
@@ -34,11 +31,7 @@ std::uint64_t AdsRegistry::addLoad(Load load) {
 
 std::optional<AdsRegistry::Load> AdsRegistry::takeLoad(std::uint64_t id) {
   std::lock_guard lock(mutex_);
-  auto it = std::find_if(loads_.begin(), loads_.end(), [&](const Load& l) { return l.id == id; });
-  if (it == loads_.end()) return std::nullopt;
-  Load load = std::move(*it);
-  loads_.erase(it);
-  return load;
+  return takeFirst(loads_, [&](const Load& l) { return l.id == id; });
 }
 
 std::vector<AdsRegistry::Load> AdsRegistry::loads() const {

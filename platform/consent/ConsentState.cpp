@@ -1,19 +1,14 @@
 #include "platform/consent/ConsentState.h"
 
 #include "platform/PlatformContext.h"
+#include "platform/foundation/TakeFirst.h"
 
 namespace {
 
 // Takes the entry with that id out of the list; none when it is not there.
 template <class Entry>
 std::optional<Entry> takeById(std::vector<Entry>& entries, std::uint64_t id) {
-  for (auto it = entries.begin(); it != entries.end(); ++it) {
-    if (it->id != id) continue;
-    Entry entry = std::move(*it);
-    entries.erase(it);
-    return entry;
-  }
-  return std::nullopt;
+  return takeFirst(entries, [&](const Entry& e) { return e.id == id; });
 }
 
 }  // namespace
