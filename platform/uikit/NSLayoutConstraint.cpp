@@ -7,8 +7,8 @@ namespace {
 
 CGFloat valueOf(CGRect rect, NSLayoutAttribute attribute) {
   switch (attribute) {
-    case NSLayoutAttribute::Top: return rect.minY();
-    case NSLayoutAttribute::Bottom: return rect.maxY();
+    case NSLayoutAttribute::Top: return CGRectGetMinY(rect);
+    case NSLayoutAttribute::Bottom: return CGRectGetMaxY(rect);
     case NSLayoutAttribute::CenterX: return rect.origin.x + rect.size.width / 2;
   }
   return 0;

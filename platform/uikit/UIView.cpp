@@ -11,6 +11,51 @@ std::shared_ptr<UIWindow> UIView::window() const {
   return up ? up->window() : nullptr;
 }
 
+void UIView::setFrame(CGRect frame) {
+  const bool resized = frame.size != frame_.size;
+  frame_ = frame;
+  if (resized) layoutSubviews();
+}
+
+namespace {
+
+// Where the origin of the view's bounds lies in its root's coordinate space.
+CGPoint offsetInRoot(const UIView& view) {
+  CGPoint offset;
+  for (const UIView* v = &view; v;) {
+    auto up = v->superview();
+    if (!up) break;
+    offset.x += v->frame().origin.x - v->bounds().origin.x;
+    offset.y += v->frame().origin.y - v->bounds().origin.y;
+    v = up.get();
+  }
+  return offset;
+}
+
+}  // namespace
+
+CGRect UIView::convertRectToCoordinateSpace(CGRect rect, const UIView& view) const {
+  const CGPoint from = offsetInRoot(*this), to = offsetInRoot(view);
+  return CGRectOffset(rect, from.x - to.x, from.y - to.y);
+}
+
+void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& subview) {
+  const auto view = subview;  // the argument may be an element of subviews_
+  auto it = std::find(subviews_.begin(), subviews_.end(), view);
+  if (it == subviews_.end()) return;
+  subviews_.erase(it);
+  subviews_.push_back(view);
+}
+
+bool UIView::isDescendantOfView(const UIView& view) const {
+  for (const UIView* v = this; v;) {
+    if (v == &view) return true;
+    auto up = v->superview();
+    v = up.get();
+  }
+  return false;
+}
+
 void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   if (!view || view.get() == this) return;
   // Added again to the same superview, the view only comes to the front of its siblings.
@@ -23,6 +68,15 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   subviews_.push_back(view);
   view->superview_ = weak_from_this();
   view->didMoveToSuperview();
+}
+
+void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t index) {
+  if (!view || view.get() == this) return;
+  const auto keep = view;
+  keep->removeFromSuperview();
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
+  keep->superview_ = weak_from_this();
+  keep->didMoveToSuperview();
 }
 
 void UIView::removeFromSuperview() {

@@ -1,17 +1,23 @@
 #pragma once
-// Views: a frame in the superview's coordinates, bounds, subviews in order, the superview (weak) and
-// the window the view is in, if any; a tag, safe-area insets with their layout guide, and the layout
-// constraints added to it, which place their views as soon as they are added.
+// Views: a frame in the superview's coordinates, bounds, subviews in order (back to front), the
+// superview (weak) and the window the view is in, if any; a tag, safe-area insets with their layout
+// guide, and the layout constraints added to it, which place their views as soon as they are added.
+// What it looks like: hidden, background colour, clipping to its bounds, its layer's corners and
+// border, its content mode. A view is laid out (layoutSubviews) each time its size changes.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/uikit/CALayer.h"
 #include "platform/uikit/CGGeometry.h"
+#include "platform/uikit/UIColor.h"
 #include "platform/uikit/UIEdgeInsets.h"
 
 class UIWindow;
 class UILayoutGuide;
 class NSLayoutConstraint;
+
+enum class UIViewContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill };
 
 class UIResponder {
  public:
@@ -23,13 +29,35 @@ class UIView : public UIResponder, public std::enable_shared_from_this<UIView> {
   UIView() = default;
   explicit UIView(CGRect frame) : frame_(frame) {}
 
+  virtual ~UIView() = default;
+
   CGRect frame() const { return frame_; }
-  virtual void setFrame(CGRect frame) { frame_ = frame; }
+  // A new size lays the view out.
+  virtual void setFrame(CGRect frame);
   CGRect bounds() const { return CGRect::make(boundsOrigin_.x, boundsOrigin_.y, frame_.size.width, frame_.size.height); }
   void setBoundsOrigin(CGPoint origin) { boundsOrigin_ = origin; }
 
+  // The rectangle, given in this view's bounds, in the coordinate space of another view of the same
+  // hierarchy: each step up adds a view's frame origin less its bounds origin.
+  CGRect convertRectToCoordinateSpace(CGRect rect, const UIView& view) const;
+
   bool isHidden() const { return hidden_; }
   virtual void setHidden(bool hidden) { hidden_ = hidden; }
+
+  // None until set: the view draws no background.
+  UIColorPtr backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(UIColorPtr color) { backgroundColor_ = std::move(color); }
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  UIViewContentMode contentMode() const { return contentMode_; }
+  void setContentMode(UIViewContentMode mode) { contentMode_ = mode; }
+  CALayer& layer() { return layer_; }
+  const CALayer& layer() const { return layer_; }
+
+  // Lays out the subviews from the view's bounds; the base does nothing.
+  virtual void layoutSubviews() {}
 
   const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
   std::shared_ptr<UIView> superview() const { return superview_.lock(); }
@@ -37,7 +65,13 @@ class UIView : public UIResponder, public std::enable_shared_from_this<UIView> {
   virtual std::shared_ptr<UIWindow> window() const;
 
   void addSubview(const std::shared_ptr<UIView>& view);
+  // Adds the view at that place among the subviews (at the end when the index is past it).
+  void insertSubview(const std::shared_ptr<UIView>& view, std::size_t index);
   void removeFromSuperview();
+  // Moves a subview to the front of its siblings; anything else is left alone.
+  void bringSubviewToFront(const std::shared_ptr<UIView>& view);
+  // True for the view itself and for every view in its subviews' trees.
+  bool isDescendantOfView(const UIView& view) const;
 
   // Called after the view joined or left a superview.
   virtual void didMoveToSuperview() {}
@@ -65,6 +99,11 @@ class UIView : public UIResponder, public std::enable_shared_from_this<UIView> {
   CGRect frame_;
   CGPoint boundsOrigin_;
   bool hidden_ = false;
+  UIColorPtr backgroundColor_;
+  bool clipsToBounds_ = false;
+  bool userInteractionEnabled_ = true;
+  UIViewContentMode contentMode_ = UIViewContentMode::ScaleToFill;
+  CALayer layer_;
   std::vector<std::shared_ptr<UIView>> subviews_;
   std::weak_ptr<UIView> superview_;
   std::int64_t tag_ = 0;

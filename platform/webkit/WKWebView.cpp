@@ -229,10 +229,35 @@ void WKWebView::setAllMediaPlaybackSuspended(bool suspended, std::function<void(
   if (completion) DispatchQueue::main().async(std::move(completion));
 }
 
+std::shared_ptr<UIScrollView> WKWebView::scrollView() {
+  if (!scrollView_) {
+    scrollView_ = std::make_shared<UIScrollView>(CGRect::make(0, 0, frame().size.width, frame().size.height));
+    insertSubview(scrollView_, 0);
+  }
+  return scrollView_;
+}
+
+void WKWebView::setFrame(CGRect frame) {
+  UIView::setFrame(frame);
+  if (scrollView_) scrollView_->setFrame(CGRect::make(0, 0, frame.size.width, frame.size.height));
+}
+
+void WKWebView::didMoveToSuperview() { scrollView(); }
+
 void WebKitControl::setItem(WKWebView& view, const std::string& key, const std::string& value) { view.localStorage_[key] = value; }
 void WebKitControl::removeItem(WKWebView& view, const std::string& key) { view.localStorage_.erase(key); }
 std::optional<std::string> WebKitControl::item(const WKWebView& view, const std::string& key) {
   auto it = view.localStorage_.find(key);
   if (it == view.localStorage_.end()) return std::nullopt;
   return it->second;
+}
+
+std::shared_ptr<UIScrollView> WebKitControl::addScrollContainer(UIView& parent, CGRect frame, CGSize contentSize, CGFloat zoomScale,
+                                                                bool hidden) {
+  auto container = std::make_shared<UIScrollView>(frame);
+  container->setContentSize(contentSize);
+  container->setZoomScale(zoomScale);
+  container->setHidden(hidden);
+  parent.addSubview(container);
+  return container;
 }

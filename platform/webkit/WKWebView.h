@@ -1,6 +1,8 @@
 #pragma once
 // The web view that shows the page: script evaluation in the page's JavaScript engine (with the
-// page's localStorage), and suspension of all media playback. Used from the main thread only.
+// page's localStorage), suspension of all media playback, and its own scroll view, its first
+// subview, which fills it. Elements of the page that scroll on their own are native scroll views
+// among its descendants (WebKitControl adds them). Used from the main thread only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSError.h"
+#include "platform/uikit/UIScrollView.h"
 #include "platform/uikit/UIView.h"
 
 inline const std::string WKErrorDomain = "WKErrorDomain";
@@ -35,6 +38,13 @@ class WKWebView : public UIView {
   // time the web view is told.
   void setAllMediaPlaybackSuspended(bool suspended, std::function<void()> completion = nullptr);
 
+  // The page's scroll view: the web view's first subview from the moment the web view joins a
+  // superview (or is first asked for it).
+  std::shared_ptr<UIScrollView> scrollView();
+
+  void setFrame(CGRect frame) override;
+  void didMoveToSuperview() override;
+
   // The page's localStorage: key to value, both text.
   using Storage = std::map<std::string, std::string>;
 
@@ -46,4 +56,5 @@ class WKWebView : public UIView {
   std::unique_ptr<Engine> engine_;
   Storage localStorage_;
   bool mediaSuspended_ = false;
+  std::shared_ptr<UIScrollView> scrollView_;
 };
