@@ -187,7 +187,8 @@ void NativeAdExecutor::reportPaidEvent(const AdValue& value, const PaidCapture& 
   if (it == executor->states.end() || it->second != state) return;
   const auto [networkName, impressionId] = AdMobPlugin::paidEventSources(ad->responseInfo());
   json payload = nativeEventPayload(captured.feedId, captured.sessionId, captured.slotKey);
-  for (auto& [key, entry] : AdMobPlugin::buildPaidEventData(captured.adUnitId, value, networkName, impressionId).items()) payload[key] = entry;
+  const json paid = AdMobPlugin::buildPaidEventData(captured.adUnitId, value, networkName, impressionId);
+  for (const auto& [key, entry] : paid.items()) payload[key] = entry;
   executor->send(NativeAdEvent::Paid, payload);
 }
 
