@@ -182,7 +182,12 @@ void OAuthEndpoints::sendTokenReply(httplib::Response& response, int status, con
     });
     return;
   }
+  // Padded with spaces, 64 KiB at a time, so that a reply of any size costs the server no memory.
   std::string text = body.dump();
-  if (text.size() < tokenReply_.paddedSize) text.append(tokenReply_.paddedSize - text.size(), ' ');
-  response.set_content(text, type);
+  const std::size_t size = std::max(text.size(), tokenReply_.paddedSize);
+  response.set_content_provider(size, type, [text = std::move(text)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+    static const std::string spaces(64 * 1024, ' ');
+    if (offset < text.size()) return sink.write(text.data() + offset, std::min(length, text.size() - offset));
+    return sink.write(spaces.data(), std::min(length, spaces.size()));
+  });
 }
