@@ -52,12 +52,16 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  double system = 0, echo = 0;
-  for (const auto& [name, time] : reporter.times) {
-    if (name.find("AdMob_trackingAuthorizationStatus") != std::string::npos) system = time;
-    if (name.find("Echo_echo") != std::string::npos) echo = time;
-  }
-  if (system > 0 && echo > 0)
-    std::printf("\nround trip of AdMob.trackingAuthorizationStatus / Echo.echo: %.3f\n", system / echo);
+  // Each pair: a measured path and the baseline it is compared with in the same run.
+  const std::pair<const char*, const char*> ratios[] = {{"AdMob_trackingAuthorizationStatus", "Echo_echo"},
+                                                        {"trackedRefresh", "refreshArithmetic"}};
+  auto timeOf = [&](const char* part) {
+    for (const auto& [name, time] : reporter.times)
+      if (name.find(part) != std::string::npos) return time;
+    return 0.0;
+  };
+  for (const auto& [measured, baseline] : ratios)
+    if (timeOf(measured) > 0 && timeOf(baseline) > 0)
+      std::printf("\n%s / %s: %.3f\n", measured, baseline, timeOf(measured) / timeOf(baseline));
   return 0;
 }
