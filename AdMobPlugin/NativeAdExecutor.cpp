@@ -27,59 +27,63 @@ std::optional<std::string> requiredString(PluginCall& call, const std::string& k
   return std::nullopt;
 }
 
+std::optional<std::pair<std::string, std::string>> requiredFeedAndSession(PluginCall& call) {
+  auto feed = requiredString(call, "feedId");
+  if (!feed) return std::nullopt;
+  auto session = requiredString(call, "sessionId");
+  if (!session) return std::nullopt;
+  return std::pair{std::move(*feed), std::move(*session)};
+}
+
 json nativeEventPayload(const std::string& feedId, const std::string& sessionId, const std::string& slotKey) {
   return json{{"feedId", feedId}, {"sessionId", sessionId}, {"slotKey", slotKey}};
 }
 
 void NativeAdExecutor::startNativeAdFeed(const CallPtr& call) {
-  const auto feed = requiredString(*call, "feedId");
-  if (!feed) return;
-  const auto session = requiredString(*call, "sessionId");
-  if (!session) return;
+  const auto ids = requiredFeedAndSession(*call);
+  if (!ids) return;
+  const auto& [feed, session] = *ids;
   // A feed restarted under another session loses its tracker, its loads and its ads; under the same
   // session it keeps them.
-  if (!feedSessions.isFeedActive(*feed, *session)) removeFeed(*feed);
-  if (feedSessions.beginFeed(*feed, *session))
+  if (!feedSessions.isFeedActive(feed, session)) removeFeed(feed);
+  if (feedSessions.beginFeed(feed, session))
     call->resolve();
   else
     call->reject("At most two native ad feeds can be active");
 }
 
 void NativeAdExecutor::destroyNativeAdFeed(const CallPtr& call) {
-  const auto feed = requiredString(*call, "feedId");
-  if (!feed) return;
-  const auto session = requiredString(*call, "sessionId");
-  if (!session) return;
-  if (feedSessions.isFeedActive(*feed, *session)) {
-    removeFeed(*feed);
-    feedSessions.sessions.erase(*feed);
-    feedSessions.placementSequences.erase(*feed);
+  const auto ids = requiredFeedAndSession(*call);
+  if (!ids) return;
+  const auto& [feed, session] = *ids;
+  if (feedSessions.isFeedActive(feed, session)) {
+    removeFeed(feed);
+    feedSessions.sessions.erase(feed);
+    feedSessions.placementSequences.erase(feed);
   }
   call->resolve();
 }
 
 void NativeAdExecutor::removeNativeAd(const CallPtr& call) {
-  const auto feed = requiredString(*call, "feedId");
-  if (!feed) return;
-  const auto session = requiredString(*call, "sessionId");
-  if (!session) return;
+  const auto ids = requiredFeedAndSession(*call);
+  if (!ids) return;
+  const auto& [feed, session] = *ids;
   const auto slot = requiredString(*call, "slotKey");
   if (!slot) return;
-  if (feedSessions.isFeedActive(*feed, *session)) {
-    cancelPending(*feed, *slot);
-    removeState(stateKey(*feed, *slot));
+  if (feedSessions.isFeedActive(feed, session)) {
+    cancelPending(feed, *slot);
+    removeState(stateKey(feed, *slot));
   }
   call->resolve();
 }
 
 void NativeAdExecutor::startNativeAdLoad(const CallPtr& call, const std::shared_ptr<AdRequest>& request) {
-  const auto feed = requiredString(*call, "feedId");
-  if (!feed) return;
-  const auto session = requiredString(*call, "sessionId");
-  if (!session) return;
+  const auto ids = requiredFeedAndSession(*call);
+  if (!ids) return;
+  const auto& [feed, session] = *ids;
   const auto slot = requiredString(*call, "slotKey");
   if (!slot) return;
-  if (!feedSessions.isFeedActive(*feed, *session)) {
+  if (!feedSessions.isFeedActive(feed, session)) {
     call->reject("Native ad feed session is no longer active");
     return;
   }
@@ -96,20 +100,20 @@ void NativeAdExecutor::startNativeAdLoad(const CallPtr& call, const std::shared_
                                            std::vector<AdLoaderAdType>{AdLoaderAdType::Native}, std::vector<AdLoaderOptions>{});
   // The slot's previous ad and load go before the limit is counted, so a feed's own slot is never
   // refused.
-  removeState(stateKey(*feed, *slot));
-  cancelPending(*feed, *slot);
+  removeState(stateKey(feed, *slot));
+  cancelPending(feed, *slot);
   std::int64_t held = 0;
   for (const auto& [key, state] : states)
-    if (state->feedId == *feed) ++held;
+    if (state->feedId == feed) ++held;
   for (const auto& [identity, load] : pending)
-    if (load.feedId == *feed) ++held;
+    if (load.feedId == feed) ++held;
   if (held >= maxAdsPerFeed) {
     call->reject("At most three native ads can be active in a feed");
     return;
   }
   std::string templateName = call->getString("template").value_or("medium");
   json style = call->getObject("style").value_or(json::object());
-  pending.emplace_back(ObjectIdentity(loader), Pending{loader, call, *feed, *session, *slot, std::move(templateName), std::move(style)});
+  pending.emplace_back(ObjectIdentity(loader), Pending{loader, call, feed, session, *slot, std::move(templateName), std::move(style)});
   loader->setDelegate(shared_from_this());
   loader->loadRequest(request);
 }
@@ -254,26 +258,25 @@ void NativeAdExecutor::send(NativeAdEvent event, const json& payload) {
 // Placements.
 
 void NativeAdExecutor::updatePlacements(const CallPtr& call) {
-  const auto feed = requiredString(*call, "feedId");
-  if (!feed) return;
-  const auto session = requiredString(*call, "sessionId");
-  if (!session) return;
-  if (!feedSessions.isFeedActive(*feed, *session)) {
+  const auto ids = requiredFeedAndSession(*call);
+  if (!ids) return;
+  const auto& [feed, session] = *ids;
+  if (!feedSessions.isFeedActive(feed, session)) {
     call->resolve();
     return;
   }
-  if (!feedSessions.acceptSequence(*feed, call->getInt("sequence").value_or(-1))) {
+  if (!feedSessions.acceptSequence(feed, call->getInt("sequence").value_or(-1))) {
     call->resolve();
     return;
   }
   // From here the sequence is used up, whatever follows.
-  scrollTrackers.erase(*feed);
-  hideFeed(*feed);
-  if (bindScrollTracker(call, *feed)) return;
+  scrollTrackers.erase(feed);
+  hideFeed(feed);
+  if (bindScrollTracker(call, feed)) return;
   if (const auto placements = call->getArray("placements"))
     for (const auto& element : *placements)
       if (element.is_object())
-        if (const auto placement = placementValue(element, *feed)) applyPlacement(*placement);
+        if (const auto placement = placementValue(element, feed)) applyPlacement(*placement);
   call->resolve();
 }
 

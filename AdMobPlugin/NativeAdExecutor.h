@@ -34,6 +34,9 @@ std::string stateKey(const std::string& feedId, const std::string& slotKey);
 // call is rejected with the key followed by " must not be empty", and none is given.
 std::optional<std::string> requiredString(PluginCall& call, const std::string& key);
 
+// "feedId" then "sessionId", each a required string; none once either rejected the call.
+std::optional<std::pair<std::string, std::string>> requiredFeedAndSession(PluginCall& call);
+
 // The payload every native-ad event carries.
 json nativeEventPayload(const std::string& feedId, const std::string& sessionId, const std::string& slotKey);
 
