@@ -395,16 +395,15 @@ TEST(NativeScrollTrackerTest, CollectScrollViewsWalksParentsBeforeChildren) {
   root->addSubview(plain);
   plain->addSubview(c);
   EXPECT_EQ(NativeAdScrollTracker::collectScrollViews(root->subviews()), (std::vector<std::shared_ptr<UIScrollView>>{a, b, c}));
-  // A chain far deeper than any stack would take.
-  std::shared_ptr<UIView> deep = std::make_shared<UIView>();
-  auto top = deep;
+  // A chain far deeper than any stack would take. Every link is also held here, top first, so the
+  // chain is released one link at a time rather than by nested destructors.
+  std::vector<std::shared_ptr<UIView>> chain{std::make_shared<UIView>()};
   for (int i = 0; i < 100000; ++i) {
-    auto child = std::make_shared<UIView>();
-    deep->addSubview(child);
-    deep = child;
+    chain.push_back(std::make_shared<UIView>());
+    chain[chain.size() - 2]->addSubview(chain.back());
   }
-  deep->addSubview(std::make_shared<UIScrollView>());
-  EXPECT_EQ(NativeAdScrollTracker::collectScrollViews({top}).size(), 1u);
+  chain.back()->addSubview(std::make_shared<UIScrollView>());
+  EXPECT_EQ(NativeAdScrollTracker::collectScrollViews({chain.front()}).size(), 1u);
 }
 
 }  // namespace
