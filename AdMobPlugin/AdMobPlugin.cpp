@@ -9,9 +9,11 @@
 #include "AdMobPlugin/AuthorizationStatusEnum.h"
 #include "AdMobPlugin/ConsentExecutor.h"
 #include "AdMobPlugin/BannerExecutor.h"
+#include "AdMobPlugin/NativeAdExecutor.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/consent/ConsentInformation.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/ads/ResponseInfo.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/runtime/Bridge.h"
 #include "platform/tracking/ATTrackingManager.h"
@@ -34,6 +36,11 @@ std::vector<PluginMethod> makePluginMethods() {
       PluginMethod::promise("resumeBanner", &AdMobPlugin::resumeBanner),
       PluginMethod::promise("hideBanner", &AdMobPlugin::hideBanner),
       PluginMethod::promise("removeBanner", &AdMobPlugin::removeBanner),
+      PluginMethod::promise("startNativeAdFeed", &AdMobPlugin::startNativeAdFeed),
+      PluginMethod::promise("destroyNativeAdFeed", &AdMobPlugin::destroyNativeAdFeed),
+      PluginMethod::promise("loadNativeAd", &AdMobPlugin::loadNativeAd),
+      PluginMethod::promise("updateNativeAdPlacements", &AdMobPlugin::updateNativeAdPlacements),
+      PluginMethod::promise("removeNativeAd", &AdMobPlugin::removeNativeAd),
       PluginMethod::promise("prepareInterstitial", &AdMobPlugin::prepareInterstitial),
       PluginMethod::promise("showInterstitial", &AdMobPlugin::showInterstitial),
       PluginMethod::promise("prepareRewardVideoAd", &AdMobPlugin::prepareRewardVideoAd),
@@ -58,7 +65,8 @@ AdMobPlugin::AdMobPlugin()
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
       adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()),
-      consentExecutor(std::make_shared<ConsentExecutor>()) {}
+      consentExecutor(std::make_shared<ConsentExecutor>()),
+      nativeAdExecutor(std::make_shared<NativeAdExecutor>()) {}
 
 AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string pluginId, std::string pluginName)
     : Plugin(bridge, std::move(pluginId), std::move(pluginName)),
@@ -68,9 +76,17 @@ AdMobPlugin::AdMobPlugin(const std::shared_ptr<Bridge>& bridge, std::string plug
       adInterstitialExecutor(std::make_shared<AdInterstitialExecutor>()),
       adRewardExecutor(std::make_shared<AdRewardExecutor>()),
       adRewardInterstitialExecutor(std::make_shared<AdRewardInterstitialExecutor>()),
-      consentExecutor(std::make_shared<ConsentExecutor>()) {}
+      consentExecutor(std::make_shared<ConsentExecutor>()),
+      nativeAdExecutor(std::make_shared<NativeAdExecutor>()) {}
 
-AdMobPlugin::~AdMobPlugin() = default;
+// The native feed's views lie over the web view: they are taken down on the main thread, at once
+// when the plugin goes there, else in a later turn that keeps the executor (and its ads) alive.
+AdMobPlugin::~AdMobPlugin() {
+  if (NSThread::isMainThread())
+    nativeAdExecutor->destroyAll();
+  else
+    DispatchQueue::main().async([executor = nativeAdExecutor] { executor->destroyAll(); });
+}
 
 std::shared_ptr<AdMobPlugin> AdMobPlugin::self() { return std::static_pointer_cast<AdMobPlugin>(shared_from_this()); }
 
@@ -84,6 +100,7 @@ void AdMobPlugin::initialize(CallPtr call) {
   adInterstitialExecutor->plugin.set(self());
   adRewardExecutor->plugin.set(self());
   adRewardInterstitialExecutor->plugin.set(self());
+  nativeAdExecutor->plugin.set(self());
   applyRequestConfiguration(call);
   AdsSdk::sharedInstance().start();
   call->resolve(json::object());
@@ -213,6 +230,27 @@ void AdMobPlugin::removeBanner(CallPtr call) {
   });
 }
 
+void AdMobPlugin::startNativeAdFeed(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.nativeAdExecutor->startNativeAdFeed(call); });
+}
+
+void AdMobPlugin::destroyNativeAdFeed(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.nativeAdExecutor->destroyNativeAdFeed(call); });
+}
+
+void AdMobPlugin::loadNativeAd(CallPtr call) {
+  auto request = makeAdRequest(isTrue(*call, "npa"));
+  DispatchQueue::main().async([plugin = self(), call, request] { plugin->nativeAdExecutor->startNativeAdLoad(call, request); });
+}
+
+void AdMobPlugin::updateNativeAdPlacements(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.nativeAdExecutor->updatePlacements(call); });
+}
+
+void AdMobPlugin::removeNativeAd(CallPtr call) {
+  runOnMain(call, [](AdMobPlugin& plugin, const CallPtr& call) { plugin.nativeAdExecutor->removeNativeAd(call); });
+}
+
 template <class Executor, class Ad>
 void AdMobPlugin::prepareFullScreenAd(const CallPtr& call, const std::string& testAdUnitId,
                                       const std::shared_ptr<Executor> AdMobPlugin::*executorField,
@@ -324,6 +362,15 @@ json AdMobPlugin::buildPaidEventData(const std::string& adUnitId, std::int64_t v
                                      const std::string& networkName, const std::string& impressionId) {
   return json{{"adUnitId", adUnitId},   {"valueMicros", valueMicros}, {"currencyCode", currencyCode},
               {"precision", precision}, {"networkName", networkName}, {"impressionId", impressionId}};
+}
+
+std::pair<std::string, std::string> AdMobPlugin::paidEventSources(const std::shared_ptr<const ResponseInfo>& info) {
+  std::pair<std::string, std::string> sources;
+  if (info) {
+    if (info->loadedAdNetworkResponseInfo) sources.first = info->loadedAdNetworkResponseInfo->adNetworkClassName;
+    sources.second = info->responseIdentifier.value_or("");
+  }
+  return sources;
 }
 
 void AdMobPlugin::suspendWebMedia(ObjectIdentity ad) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdRequest.h"
@@ -24,6 +25,8 @@ class BannerExecutor;
 class AdRewardExecutor;
 class AdRewardInterstitialExecutor;
 class ConsentExecutor;
+class NativeAdExecutor;
+struct ResponseInfo;
 
 class AdMobPlugin : public Plugin {
  public:
@@ -58,6 +61,11 @@ class AdMobPlugin : public Plugin {
   void resumeBanner(CallPtr call);
   void hideBanner(CallPtr call);
   void removeBanner(CallPtr call);
+  void startNativeAdFeed(CallPtr call);
+  void destroyNativeAdFeed(CallPtr call);
+  void loadNativeAd(CallPtr call);
+  void updateNativeAdPlacements(CallPtr call);
+  void removeNativeAd(CallPtr call);
   void prepareInterstitial(CallPtr call);
   void showInterstitial(CallPtr call);
   void prepareRewardVideoAd(CallPtr call);
@@ -87,6 +95,9 @@ class AdMobPlugin : public Plugin {
   // The same payload from a value already in micros.
   static json buildPaidEventData(const std::string& adUnitId, std::int64_t valueMicros, const std::string& currencyCode, int precision,
                                  const std::string& networkName, const std::string& impressionId);
+  // The network name and the impression identifier a paid value is reported with: the adapter class
+  // of the loaded ad-network response and the response identifier, each empty when missing.
+  static std::pair<std::string, std::string> paidEventSources(const std::shared_ptr<const ResponseInfo>& info);
   // Counts the full-screen ads on screen: the first in suspends the page's media, the last out
   // resumes it. Main thread.
   void suspendWebMedia(ObjectIdentity ad);
@@ -112,5 +123,6 @@ class AdMobPlugin : public Plugin {
   const std::shared_ptr<AdRewardExecutor> adRewardExecutor;
   const std::shared_ptr<AdRewardInterstitialExecutor> adRewardInterstitialExecutor;
   const std::shared_ptr<ConsentExecutor> consentExecutor;
+  const std::shared_ptr<NativeAdExecutor> nativeAdExecutor;
   std::unordered_set<ObjectIdentity> webMediaSuspenders;
 };

@@ -1,5 +1,7 @@
 #include "AdMobPlugin/AppOpenAdManager.h"
 
+#include "AdMobPlugin/AdMobPlugin.h"
+
 #include <utility>
 
 #include "platform/ads/AdRequest.h"
@@ -43,12 +45,7 @@ void AppOpenAdManager::loadEnded(std::shared_ptr<AppOpenAd> ad, ErrorPtr error, 
   ad->setPaidEventHandler([weakAd = std::weak_ptr<AppOpenAd>(ad), onPaid](const AdValue& value) {
     auto paidAd = weakAd.lock();
     if (!paidAd) return;
-    std::string networkName;
-    std::string impressionId;
-    if (auto info = paidAd->responseInfo()) {
-      if (info->loadedAdNetworkResponseInfo) networkName = info->loadedAdNetworkResponseInfo->adNetworkClassName;
-      impressionId = info->responseIdentifier.value_or("");
-    }
+    const auto [networkName, impressionId] = AdMobPlugin::paidEventSources(paidAd->responseInfo());
     const std::int64_t valueMicros = value.value.decimalNumberByMultiplyingByPowerOf10(6).int64Value();
     onPaid(valueMicros, value.currencyCode, static_cast<int>(value.precision), networkName, impressionId);
   });

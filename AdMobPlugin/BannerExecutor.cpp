@@ -1,5 +1,7 @@
 #include "AdMobPlugin/BannerExecutor.h"
 
+#include <tuple>
+
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/uikit/NSLayoutConstraint.h"
@@ -144,10 +146,7 @@ void BannerExecutor::onPaidEvent(const AdValue& value) {
   std::string impressionId;
   if (bannerView) {
     adUnitId = bannerView->adUnitID().value_or("");
-    if (auto info = bannerView->responseInfo()) {
-      if (info->loadedAdNetworkResponseInfo) networkName = info->loadedAdNetworkResponseInfo->adNetworkClassName;
-      impressionId = info->responseIdentifier.value_or("");
-    }
+    std::tie(networkName, impressionId) = AdMobPlugin::paidEventSources(bannerView->responseInfo());
   }
   send(BannerAdPluginEvents::AdPaid, AdMobPlugin::buildPaidEventData(adUnitId, value, networkName, impressionId));
 }

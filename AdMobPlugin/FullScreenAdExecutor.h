@@ -157,12 +157,7 @@ void FullScreenAdExecutor<Format>::send(Events event, const json& payload) {
 
 template <class Format>
 void FullScreenAdExecutor<Format>::onPaidEvent(const Ad& ad, const std::string& adUnitId, const AdValue& value) {
-  std::string networkName;
-  std::string impressionId;
-  if (auto info = ad.responseInfo()) {
-    if (info->loadedAdNetworkResponseInfo) networkName = info->loadedAdNetworkResponseInfo->adNetworkClassName;
-    impressionId = info->responseIdentifier.value_or("");
-  }
+  const auto [networkName, impressionId] = AdMobPlugin::paidEventSources(ad.responseInfo());
   send(Events::AdImpression, AdMobPlugin::buildPaidEventData(adUnitId, value, networkName, impressionId));
 }
 

@@ -16,7 +16,7 @@ URLSessionState& state() { return PlatformContext::current().service<URLSessionS
 
 void NSURLSessionControl::mapHost(const std::string& host, int port, const std::string& address, int toPort) {
   const bool ipv6 = address.find(':') != std::string::npos && address.front() != '[';
-  state().addConnectTo(host + ":" + std::to_string(port) + ":" + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(toPort));
+  state().addConnectTo(host + ":" + std::to_string(port), (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(toPort));
 }
 
 bool NSURLSessionControl::trustCertificateAuthorityFile(const std::string& path) {

@@ -11,8 +11,8 @@
 
 class NSURLSessionControl {
  public:
-  // Later connections to host:port go to address:toPort; TLS still checks the certificate against
-  // the host name.
+  // Later connections to host:port go to address:toPort, replacing an earlier mapping of host:port;
+  // TLS still checks the certificate against the host name.
   static void mapHost(const std::string& host, int port, const std::string& address, int toPort);
   // Trusts the CA certificates of a PEM file for later HTTPS loads, beside the system's. False, and
   // nothing trusted, when the file cannot be read or holds no certificate.

@@ -1,8 +1,12 @@
 #include "platform/foundation/URLSessionState.h"
 
-void URLSessionState::addConnectTo(std::string entry) {
+void URLSessionState::addConnectTo(const std::string& hostAndPort, const std::string& destination) {
   std::lock_guard lock(mutex_);
-  settings_.connectTo.push_back(std::move(entry));
+  // curl takes the first entry that matches, so a later mapping of the same host and port replaces
+  // the earlier one.
+  const std::string prefix = hostAndPort + ":";
+  std::erase_if(settings_.connectTo, [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
+  settings_.connectTo.push_back(prefix + destination);
 }
 
 void URLSessionState::addCertificateAuthority(std::string pem) {

@@ -22,7 +22,8 @@ class URLSessionState {
   // The session's delegate queue: completions run there one at a time, off the main thread.
   SerialQueue delegateQueue;
 
-  void addConnectTo(std::string entry);
+  // Later connections to "host:port" go to "address:port"; replaces a mapping of the same host:port.
+  void addConnectTo(const std::string& hostAndPort, const std::string& destination);
   void addCertificateAuthority(std::string pem);
   void setInterceptor(Interceptor interceptor);
   std::vector<NSURLRequest> sentRequests() const;

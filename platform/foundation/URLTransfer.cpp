@@ -4,6 +4,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <memory>
 #include <mutex>
@@ -44,11 +45,17 @@ URLReply failureFor(CURLcode code) {
 
 struct Exchange {
   const URLTransferSettings* settings;
+  std::string host;  // the URL's host, as the certificate must name it
   URLReply reply;
+  bool bodyTooLong = false;
 };
 
 size_t onBody(char* bytes, size_t size, size_t count, void* user) {
   auto* exchange = static_cast<Exchange*>(user);
+  if (size * count > kURLReplyBodyLimit - exchange->reply.body.size()) {
+    exchange->bodyTooLong = true;
+    return CURL_WRITEFUNC_ERROR;  // curl stops reading and closes the connection
+  }
   exchange->reply.body.insert(exchange->reply.body.end(), bytes, bytes + size * count);
   return size * count;
 }
@@ -67,9 +74,36 @@ size_t onHeader(char* bytes, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// Adds the extra certificate authorities to the store curl has already filled with the system's.
+// The URL's host without the brackets of an IPv6 address, read by curl's own URL parser; empty when
+// it has none.
+std::string hostOf(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  char* host = nullptr;
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+    return "";
+  std::string out(host);
+  curl_free(host);
+  if (out.size() > 2 && out.front() == '[' && out.back() == ']') out = out.substr(1, out.size() - 2);
+  return out;
+}
+
+// Makes the TLS library itself check the host during the handshake against the subject alternative
+// names only: a name or address, never the common name it would otherwise fall back to when the
+// certificate has no alternative names. curl's own host check still runs after it.
+bool requireHostInAltNames(SSL_CTX* tlsContext, const std::string& host) {
+  if (host.empty()) return false;  // an empty name would clear the check instead of setting it
+  X509_VERIFY_PARAM* param = SSL_CTX_get0_param(tlsContext);
+  X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
+  if (X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str()) == 1) return true;
+  return X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size()) == 1;
+}
+
+// Sets the host check and adds the extra certificate authorities to the store curl has already
+// filled with the system's.
 CURLcode onTLSContext(CURL*, void* tlsContext, void* user) {
   auto* exchange = static_cast<Exchange*>(user);
+  if (!requireHostInAltNames(static_cast<SSL_CTX*>(tlsContext), exchange->host)) return CURLE_PEER_FAILED_VERIFICATION;
   X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(tlsContext));
   for (const auto& pem : exchange->settings->certificateAuthorities) {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
@@ -89,7 +123,8 @@ URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettin
 
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) return URLReply::failure(NSURLErrorUnknown, "The request could not be made.");
-  Exchange exchange{&settings, {}};
+  const std::string url = request.URL().absoluteString();
+  Exchange exchange{&settings, hostOf(url), {}};
   CURL* h = curl.get();
 
   curl_slist* connectTo = nullptr;
@@ -100,7 +135,7 @@ URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettin
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> connectToGuard(connectTo, curl_slist_free_all);
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headersGuard(headers, curl_slist_free_all);
 
-  curl_easy_setopt(h, CURLOPT_URL, request.URL().absoluteString().c_str());
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_PROXY, "");  // the environment's proxy settings never apply
@@ -114,10 +149,8 @@ URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettin
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
-  if (!settings.certificateAuthorities.empty()) {
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, onTLSContext);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &exchange);
-  }
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, onTLSContext);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &exchange);
   const auto& body = request.HTTPBody();
   if (request.HTTPMethod() == "POST") {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
@@ -128,6 +161,7 @@ URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettin
   }
 
   const CURLcode result = curl_easy_perform(h);
+  if (exchange.bodyTooLong) return URLReply::failure(NSURLErrorDataLengthExceedsMaximum, "resource exceeds maximum size");
   if (result != CURLE_OK) return failureFor(result);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.reply.statusCode);
   return std::move(exchange.reply);

@@ -1,13 +1,19 @@
 #pragma once
 // One HTTP(S) exchange over libcurl, on the calling thread: no redirect is followed, TLS peer and
-// host verification are always on. Connections to a mapped "host:port" go to the mapped address
-// and port while the certificate is still checked against the host name; the extra CA
-// certificates are trusted beside the system's.
+// host verification are always on, and the host must be one of the certificate's subject
+// alternative names (its common name is never read). Connections to a mapped "host:port" go to the
+// mapped address and port while the certificate is still checked against the host name; the extra
+// CA certificates are trusted beside the system's. A body longer than kURLReplyBodyLimit stops the
+// transfer and the exchange fails, so no server can make the device hold more than that.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/NSURLRequest.h"
 #include "platform/foundation/URLReply.h"
+
+// Far above any reply the device loads (a token reply is a few kilobytes).
+inline constexpr std::size_t kURLReplyBodyLimit = 1024 * 1024;
 
 struct URLTransferSettings {
   std::vector<std::string> connectTo;         // "host:port:address:port"

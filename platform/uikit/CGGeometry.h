@@ -89,3 +89,13 @@ inline CGRect CGRectOffset(const CGRect& r, CGFloat dx, CGFloat dy) {
   if (CGRectIsNull(r)) return CGRectNull;
   return CGRect::make(r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height);
 }
+
+// The rectangle, standardised, shrunk by dx on the left and right and dy at the top and bottom; the
+// null rectangle when that leaves a negative width or height, or the rectangle is null.
+inline CGRect CGRectInset(const CGRect& r, CGFloat dx, CGFloat dy) {
+  if (CGRectIsNull(r)) return CGRectNull;
+  const CGRect s = CGRectStandardize(r);
+  const CGRect inset = CGRect::make(s.origin.x + dx, s.origin.y + dy, s.size.width - 2 * dx, s.size.height - 2 * dy);
+  if (inset.size.width < 0 || inset.size.height < 0) return CGRectNull;
+  return inset;
+}

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/authservices/ASWebAuthenticationSessionControl.h"
 #include "platform/crypto/SecRandomControl.h"
@@ -57,20 +59,40 @@ void addGoogleActions(ActionTable& table) {
                if (!NSURLSessionControl::trustCertificateAuthorityFile(file))
                  throw ScenarioError("no CA certificate could be read from \"" + file + "\"");
              }});
-  table.add({"net.startOAuthServer", "trustCA (boolean, optional, default true)",
+  table.add({"net.startOAuthServer",
+             "trustCA (boolean, optional, default true), tokenReply (integer or \"endless\", optional), "
+             "commonNameOnly (boolean, optional, default false)",
              "starts the local OAuth server (vostrane_oauth_server beside the app), sends accounts.google.com:443 and "
-             "oauth2.googleapis.com:443 to it and trusts its fresh test CA (unless trustCA is false)",
+             "oauth2.googleapis.com:443 to it and trusts its fresh test CA (unless trustCA is false); tokenReply pads "
+             "every token reply to at least that many bytes, or sends it as a body that never ends; commonNameOnly "
+             "names the host accounts.google.com only in its certificate's common name",
              [](Device& device, const json& line) {
                auto& running = device.context().service<RunningOAuthServer>();
                if (running.process) throw ScenarioError("the OAuth server is running already");
                const bool trust = line.contains("trustCA") ? requiredBool(line, "trustCA") : true;
+               std::vector<std::string> options;
+               if (line.contains("tokenReply")) {
+                 const json& reply = line.at("tokenReply");
+                 if (reply != "endless" && !(reply.is_number_unsigned() || (reply.is_number_integer() && reply.get<std::int64_t>() >= 0)))
+                   throw ScenarioError("field \"tokenReply\" must be a byte count or \"endless\"");
+                 options = {"--token-reply", reply.is_string() ? reply.get<std::string>() : std::to_string(reply.get<std::uint64_t>())};
+               }
+               if (line.contains("commonNameOnly") && requiredBool(line, "commonNameOnly")) options.push_back("--common-name-only");
                try {
-                 running.process = std::make_unique<OAuthServerProcess>(OAuthServerProcess::programBesideExecutable());
+                 running.process = std::make_unique<OAuthServerProcess>(OAuthServerProcess::programBesideExecutable(), options);
                  running.process->serveGoogleHosts(trust);
                } catch (const std::runtime_error& e) {
                  running.process.reset();
                  throw ScenarioError(e.what());
                }
+             }});
+  table.add({"net.stopOAuthServer", "",
+             "stops the local OAuth server; the host mappings stay (until a new server replaces them) and so does the trust "
+             "in its CA",
+             [](Device& device, const json&) {
+               auto& running = device.context().service<RunningOAuthServer>();
+               if (!running.process) throw ScenarioError("the OAuth server is not running");
+               running.process.reset();
              }});
   table.add({"web.follow", "session (integer, optional)",
              "the system browser loads the session's URL over HTTPS, follows redirects until one to the callback scheme "

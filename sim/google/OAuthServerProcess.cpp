@@ -44,13 +44,13 @@ std::string OAuthServerProcess::programBesideExecutable() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vostrane_oauth_server").string();
 }
 
-OAuthServerProcess::OAuthServerProcess(const std::string& program) {
+OAuthServerProcess::OAuthServerProcess(const std::string& program, std::vector<std::string> options) {
   char folder[] = "/tmp/vostrane-oauth-XXXXXX";
   if (!mkdtemp(folder)) throw std::runtime_error(std::string("cannot make a temporary folder: ") + std::strerror(errno));
   folder_ = folder;
   caFile_ = folder_ + "/ca.pem";
   try {
-    start(program);
+    start(program, std::move(options));
   } catch (...) {
     stop();
     throw;
@@ -59,7 +59,7 @@ OAuthServerProcess::OAuthServerProcess(const std::string& program) {
 
 OAuthServerProcess::~OAuthServerProcess() { stop(); }
 
-void OAuthServerProcess::start(const std::string& program) {
+void OAuthServerProcess::start(const std::string& program, std::vector<std::string> options) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   input_ = in[1];
@@ -72,6 +72,7 @@ void OAuthServerProcess::start(const std::string& program) {
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   std::vector<std::string> args{program, "--ca-out", caFile_};
+  args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class OAuthServerProcess {
  public:
   // Throws std::runtime_error saying what went wrong when the program cannot be started or does
-  // not become ready.
-  explicit OAuthServerProcess(const std::string& program);
+  // not become ready. The options are passed on to the server after its CA file, e.g. its test knobs.
+  explicit OAuthServerProcess(const std::string& program, std::vector<std::string> options = {});
   ~OAuthServerProcess();
   OAuthServerProcess(const OAuthServerProcess&) = delete;
   OAuthServerProcess& operator=(const OAuthServerProcess&) = delete;
@@ -26,7 +27,7 @@ class OAuthServerProcess {
   const std::string& certificateAuthorityFile() const { return caFile_; }
 
  private:
-  void start(const std::string& program);
+  void start(const std::string& program, std::vector<std::string> options);
   void stop();
 
   pid_t pid_ = -1;

@@ -30,9 +30,11 @@ TEST_F(AdMobPluginTest, RuntimeCreatesAndRegistersItUnderAdMobWithItsMethodTable
   EXPECT_EQ(names, (std::vector<std::string>{"initialize", "trackingAuthorizationStatus", "requestConsentInfo",
                                              "showPrivacyOptionsForm", "requestTrackingAuthorization", "showConsentForm",
                                              "resetConsentInfo", "setApplicationMuted", "setApplicationVolume", "showBanner",
-                                             "resumeBanner", "hideBanner", "removeBanner", "prepareInterstitial",
+                                             "resumeBanner", "hideBanner", "removeBanner", "startNativeAdFeed",
+                                             "destroyNativeAdFeed", "loadNativeAd", "updateNativeAdPlacements", "removeNativeAd", "prepareInterstitial",
                                              "showInterstitial", "prepareRewardVideoAd", "showRewardVideoAd",
                                              "prepareRewardInterstitialAd", "showRewardInterstitialAd", "loadAppOpen", "showAppOpen", "isAppOpenLoaded"}));
+  EXPECT_EQ(names.size(), 27u);
 }
 
 TEST_F(AdMobPluginTest, BothInitialisersGiveTheSameIdentityAndTable) {

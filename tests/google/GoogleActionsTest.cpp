@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/authservices/ASWebAuthenticationSessionControl.h"
+#include "platform/foundation/URLTransfer.h"
 #include "platform/runtime/RuntimeControl.h"
 #include "sim/ActionTable.h"
 #include "sim/Device.h"
@@ -81,6 +82,11 @@ TEST(GoogleActions, BadLinesSayWhatIsWrong) {
       {{{"device", "net.mapHost"}, {"host", "h"}, {"port", 443}, {"address", "127.0.0.1"}}, "missing field \"toPort\" (integer)"},
       {{{"device", "random.fail"}, {"on", true}, {"status", 0}}, "field \"status\" must be a non-zero 32-bit status"},
       {{{"device", "random.fail"}}, "missing field \"on\" (boolean)"},
+      {{{"device", "net.startOAuthServer"}, {"tokenReply", -1}}, "field \"tokenReply\" must be a byte count or \"endless\""},
+      {{{"device", "net.startOAuthServer"}, {"tokenReply", "never"}}, "field \"tokenReply\" must be a byte count or \"endless\""},
+      {{{"device", "net.startOAuthServer"}, {"tokenReply", 1.5}}, "field \"tokenReply\" must be a byte count or \"endless\""},
+      {{{"device", "net.startOAuthServer"}, {"commonNameOnly", 1}}, "field \"commonNameOnly\" must be true or false"},
+      {{{"device", "net.stopOAuthServer"}}, "the OAuth server is not running"},
       {{{"device", "net.mapHost"}, {"host", ""}, {"port", 443}, {"address", "127.0.0.1"}, {"toPort", 1}},
        "field \"host\" must be a host name or IPv4 address, without \":\" or spaces"},
       {{{"device", "net.mapHost"}, {"host", "a:1:b"}, {"port", 443}, {"address", "127.0.0.1"}, {"toPort", 1}},
@@ -97,4 +103,22 @@ TEST(GoogleActions, BadLinesSayWhatIsWrong) {
 
   EXPECT_EQ(app.act({{"device", "net.startOAuthServer"}}), "");
   EXPECT_EQ(app.act({{"device", "net.startOAuthServer"}}), "the OAuth server is running already");
+  EXPECT_EQ(app.act({{"device", "net.stopOAuthServer"}}), "");
+  EXPECT_EQ(app.act({{"device", "net.stopOAuthServer"}}), "the OAuth server is not running");
+}
+
+TEST(GoogleActions, AServerStartedAfterAnotherStoppedServesTheGoogleHosts) {
+  DeviceWithSignIn app;
+  // Each server pads its token reply to its own size: the sign-in passes only on the second.
+  EXPECT_EQ(app.act({{"device", "net.startOAuthServer"}, {"tokenReply", kURLReplyBodyLimit + 1}}), "");
+  app.google("past");
+  EXPECT_EQ(app.act({{"device", "web.follow"}}), "");
+  EXPECT_EQ(DeviceWithSignIn::code("past"), "provider_error");
+  EXPECT_EQ(app.act({{"device", "net.stopOAuthServer"}}), "");
+  EXPECT_EQ(app.act({{"device", "net.startOAuthServer"}, {"tokenReply", kURLReplyBodyLimit}}), "");
+  app.google("within");
+  EXPECT_EQ(app.act({{"device", "web.follow"}}), "");
+  const auto answer = RuntimeControl::callLog().answerOf("within");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->kind, CallAnswer::Kind::Resolved) << answer->message;
 }

@@ -12,6 +12,7 @@
 #include "platform/crypto/SecRandomControl.h"
 #include "platform/foundation/NSURLError.h"
 #include "platform/foundation/NSURLSessionControl.h"
+#include "platform/foundation/URLTransfer.h"
 #include "platform/runtime/RuntimeControl.h"
 #include "tests/google/LocalOAuthServer.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -497,4 +498,33 @@ TEST(GoogleSignIn, AClientIdentifierThatMakesNoRedirectURLIsRefusedAndTheServerS
   const auto answer = GoogleSignIn::answer("next");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->kind, CallAnswer::Kind::Resolved) << answer->message;
+}
+
+TEST(GoogleSignIn, ATokenReplyPastTheBodyLimitIsAProviderErrorAtOnce) {
+  // The server pads its token reply (still a valid reply with an ID token) or never ends it.
+  struct Case {
+    std::string tokenReply;
+    bool resolves;
+  };
+  const Case cases[] = {
+      {std::to_string(kURLReplyBodyLimit), true},
+      {std::to_string(kURLReplyBodyLimit + 1), false},
+      {"endless", false},
+  };
+  for (const auto& c : cases) {
+    auto server = startLocalOAuthServer({"--token-reply", c.tokenReply});
+    GoogleSignIn app;
+    server->serveGoogleHosts(true);
+    RuntimeControl::dispatch(bridgeControllerOf(app.scene)->bridge(), "VostraneSignIn", "google", "g", GoogleSignIn::options());
+    app.runUntilIdle();
+    ASSERT_TRUE(ASWebAuthenticationSessionControl::followURLAsBrowser(*ASWebAuthenticationSessionControl::sessionsOnScreen().at(0)));
+    app.runUntilIdle();
+    const auto answer = GoogleSignIn::answer("g");
+    if (c.resolves) {
+      ASSERT_TRUE(answer) << c.tokenReply;
+      EXPECT_EQ(answer->kind, CallAnswer::Kind::Resolved) << c.tokenReply << ": " << answer->message;
+    } else {
+      expectRejected(answer, "provider_error", c.tokenReply);
+    }
+  }
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The project's local OAuth server, started for one test from the build's bin folder.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "sim/google/OAuthServerProcess.h"
 
-inline std::unique_ptr<OAuthServerProcess> startLocalOAuthServer() {
-  return std::make_unique<OAuthServerProcess>(std::string(VOSTRANE_BIN_DIR) + "/vostrane_oauth_server");
+// The options are the server's test knobs (--token-reply, --common-name-only).
+inline std::unique_ptr<OAuthServerProcess> startLocalOAuthServer(std::vector<std::string> options = {}) {
+  return std::make_unique<OAuthServerProcess>(std::string(VOSTRANE_BIN_DIR) + "/vostrane_oauth_server", std::move(options));
 }

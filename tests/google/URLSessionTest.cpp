@@ -13,6 +13,7 @@
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/NSURLSessionControl.h"
 #include "platform/foundation/NSURLSessionDataTask.h"
+#include "platform/foundation/URLTransfer.h"
 #include "tests/google/LocalOAuthServer.h"
 
 namespace {
@@ -135,4 +136,80 @@ TEST(URLSession, NetworkFailuresReachTheCompletionAsURLErrors) {
   const Outcome refused = load(context, NSURLRequest(url("https://gone.example/")));
   ASSERT_TRUE(refused.error);
   EXPECT_EQ(refused.error->code, NSURLErrorCannotConnectToHost);
+}
+
+TEST(URLSession, ABodyPastTheLimitStopsTheLoadWithAnError) {
+  // The server's token endpoint answers a request without a grant with a JSON error, padded to a
+  // size, or with a chunked body that never ends.
+  struct Case {
+    std::string tokenReply;
+    bool arrives;
+  };
+  const Case cases[] = {
+      {std::to_string(kURLReplyBodyLimit - 1), true},
+      {std::to_string(kURLReplyBodyLimit), true},
+      {std::to_string(kURLReplyBodyLimit + 1), false},
+      {"endless", false},
+  };
+  for (const auto& c : cases) {
+    auto server = startLocalOAuthServer({"--token-reply", c.tokenReply});
+    PlatformContext context;
+    server->serveGoogleHosts(true);
+    NSMutableURLRequest request(url("https://oauth2.googleapis.com/token"));
+    request.setHTTPMethod("POST");
+    const Outcome outcome = load(context, request);
+    EXPECT_EQ(outcome.calls, 1) << c.tokenReply;
+    if (c.arrives) {
+      EXPECT_FALSE(outcome.error) << c.tokenReply;
+      ASSERT_TRUE(outcome.response) << c.tokenReply;
+      EXPECT_EQ(outcome.response->statusCode(), 400);
+      ASSERT_TRUE(outcome.data) << c.tokenReply;
+      EXPECT_EQ(std::to_string(outcome.data->size()), c.tokenReply);
+      EXPECT_EQ(json::parse(text(outcome.data))["error"], "unsupported_grant_type");
+    } else {
+      EXPECT_FALSE(outcome.data) << c.tokenReply;
+      EXPECT_FALSE(outcome.response) << c.tokenReply;
+      ASSERT_TRUE(outcome.error) << c.tokenReply;
+      EXPECT_EQ(outcome.error->domain, NSURLErrorDomain);
+      EXPECT_EQ(outcome.error->code, NSURLErrorDataLengthExceedsMaximum);
+      EXPECT_EQ(outcome.error->localizedDescription, "resource exceeds maximum size");
+    }
+  }
+}
+
+TEST(URLSession, TheHostMustBeAnAltNameOfTheCertificate) {
+  // The same trusted CA and server, once with the hosts and the loopback address as subject
+  // alternative names, once with the first host only as the common name and no alternative names.
+  struct Case {
+    std::vector<std::string> options;
+    std::string url;
+    bool trusted;
+  };
+  const Case cases[] = {
+      {{}, "https://accounts.google.com/nowhere", true},
+      {{}, "https://127.0.0.1:PORT/nowhere", true},
+      {{}, "https://localhost:PORT/nowhere", true},
+      {{"--common-name-only"}, "https://accounts.google.com/nowhere", false},
+      {{"--common-name-only"}, "https://oauth2.googleapis.com/nowhere", false},
+      {{"--common-name-only"}, "https://127.0.0.1:PORT/nowhere", false},
+  };
+  for (const auto& c : cases) {
+    auto server = startLocalOAuthServer(c.options);
+    PlatformContext context;
+    server->serveGoogleHosts(true);
+    NSURLSessionControl::mapHost("localhost", server->port(), "127.0.0.1", server->port());
+    std::string address = c.url;
+    if (const auto at = address.find("PORT"); at != std::string::npos) address.replace(at, 4, std::to_string(server->port()));
+    const Outcome outcome = load(context, NSURLRequest(url(address)));
+    const std::string context_ = (c.options.empty() ? "alt names " : "common name only ") + address;
+    if (c.trusted) {
+      EXPECT_FALSE(outcome.error) << context_;
+      ASSERT_TRUE(outcome.response) << context_;
+      EXPECT_EQ(outcome.response->statusCode(), 404);
+    } else {
+      ASSERT_TRUE(outcome.error) << context_;
+      EXPECT_EQ(outcome.error->code, NSURLErrorServerCertificateUntrusted) << context_;
+      EXPECT_FALSE(outcome.response) << context_;
+    }
+  }
 }

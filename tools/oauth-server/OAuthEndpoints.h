@@ -4,15 +4,29 @@
 // code; the token endpoint checks the code, the client, the redirect URI and the PKCE verifier
 // (RFC 7636, S256) and answers with an ID token for the test user carrying the request's nonce.
 // Codes are single-use. Nothing it receives or issues is ever logged.
+#include <httplib.h>
+
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
 
-#include "tools/oauth-server/HTTPSServer.h"
+#include "platform/foundation/JSON.h"
 
 class OAuthEndpoints {
  public:
-  HTTPResponse handle(const HTTPRequest& request);
+  // How the token endpoint sends its replies, for testing a client's limits: as they are, padded
+  // with trailing spaces (the same JSON) to at least paddedSize bytes, or as a chunked body that
+  // never ends.
+  struct TokenReply {
+    std::size_t paddedSize = 0;
+    bool endless = false;
+  };
+
+  explicit OAuthEndpoints(TokenReply tokenReply) : tokenReply_(tokenReply) {}
+
+  // Serves GET /o/oauth2/v2/auth and POST /token on the server, which must not outlive this object.
+  void serveOn(httplib::Server& server);
 
  private:
   struct Grant {
@@ -22,9 +36,11 @@ class OAuthEndpoints {
     std::string nonce;
   };
 
-  HTTPResponse authorize(const std::string& query);
-  HTTPResponse token(const HTTPRequest& request);
+  void authorize(const httplib::Request& request, httplib::Response& response);
+  void token(const httplib::Request& request, httplib::Response& response);
+  void sendTokenReply(httplib::Response& response, int status, const json& body) const;
 
+  const TokenReply tokenReply_;
   std::mutex mutex_;
   std::map<std::string, Grant> grants_;  // by code
 };

@@ -49,7 +49,7 @@ std::unique_ptr<X509, OpenSSLDeleter> newCertificate(EVP_PKEY* key, const char* 
 
 }  // namespace
 
-TestCertificates::TestCertificates(const std::vector<std::string>& dnsNames)
+TestCertificates::TestCertificates(const std::vector<std::string>& dnsNames, HostNames hostNames)
     : authorityKey_(newKey()), serverKey_(newKey()) {
   authority_ = newCertificate(authorityKey_.get(), "Vostrane local test CA");
   X509_set_issuer_name(authority_.get(), X509_get_subject_name(authority_.get()));
@@ -65,7 +65,7 @@ TestCertificates::TestCertificates(const std::vector<std::string>& dnsNames)
   addExtension(serverCertificate_.get(), authority_.get(), NID_basic_constraints, "critical,CA:FALSE");
   addExtension(serverCertificate_.get(), authority_.get(), NID_key_usage, "critical,digitalSignature");
   addExtension(serverCertificate_.get(), authority_.get(), NID_ext_key_usage, "serverAuth");
-  addExtension(serverCertificate_.get(), authority_.get(), NID_subject_alt_name, altNames.c_str());
+  if (hostNames == HostNames::altNames) addExtension(serverCertificate_.get(), authority_.get(), NID_subject_alt_name, altNames.c_str());
   addExtension(serverCertificate_.get(), authority_.get(), NID_authority_key_identifier, "keyid:always");
   check(X509_sign(serverCertificate_.get(), authorityKey_.get(), EVP_sha256()) > 0, "signing the server certificate");
 }

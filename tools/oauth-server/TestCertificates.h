@@ -16,8 +16,12 @@ struct OpenSSLDeleter {
 
 class TestCertificates {
  public:
-  // The server certificate names every host in dnsNames and the loopback address.
-  explicit TestCertificates(const std::vector<std::string>& dnsNames);
+  // Where the server certificate names its hosts: as subject alternative names (every host in
+  // dnsNames, and the loopback address), or, to test clients, only the first host as its common
+  // name, with no alternative names at all.
+  enum class HostNames { altNames, commonNameOnly };
+
+  TestCertificates(const std::vector<std::string>& dnsNames, HostNames hostNames);
 
   std::string certificateAuthorityPEM() const;
   X509* serverCertificate() const { return serverCertificate_.get(); }
