@@ -1,6 +1,5 @@
 #include "sim/ScreenPicture.h"
 
-#include <cstdio>
 #include <typeinfo>
 
 #include "platform/ads/BannerView.h"
@@ -9,17 +8,11 @@
 #include "platform/uikit/UIImageView.h"
 #include "platform/uikit/UILabel.h"
 #include "platform/webkit/WKWebView.h"
+#include "sim/ShortNumber.h"
 
 namespace {
 
-std::string number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string out = text;
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
-  return out == "-0" ? "0" : out;
-}
+std::string number(double v) { return shortNumber(v); }
 
 std::string escaped(const std::string& text) {
   std::string out;

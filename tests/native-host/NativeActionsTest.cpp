@@ -175,9 +175,9 @@ TEST(NativeActions, DescribeWritesTheAdViewAsItIsDrawn) {
 
   const std::string pretty = TranscriptWriter::prettyLine(Record{seconds(2), "view", json{{"view", v}}});
   EXPECT_EQ(pretty.substr(0, pretty.find('\n')),
-            "     2.000  view               nativeAd 1 (A)  frame 0,-20 200x200  background #ffffe6  corners 8.0  border 1.0 #000000");
-  EXPECT_NE(pretty.find("\n                               label  12,12 28x20  \"Ad\"  10.0pt bold  #ffffff on #555555\n"), std::string::npos) << pretty;
-  EXPECT_NE(pretty.find("\n                               label body  12,58 200x18  null  17.0pt  #000000  hidden\n"), std::string::npos) << pretty;
+            "     2.000  view               nativeAd 1 (A)  frame 0,-20 200x200  background #ffffe6  corners 8  border 1 #000000");
+  EXPECT_NE(pretty.find("\n                               label  12,12 28x20  \"Ad\"  10pt bold  #ffffff on #555555\n"), std::string::npos) << pretty;
+  EXPECT_NE(pretty.find("\n                               label body  12,58 200x18  null  17pt  #000000  hidden\n"), std::string::npos) << pretty;
   EXPECT_NE(pretty.find("\n                               media media  12,116 176x60  video"), std::string::npos) << pretty;
 }
 
