@@ -153,4 +153,27 @@ TEST(PageLayoutActions, PictureShowsTheWebViewTheContainersAndTheNativeAds) {
   EXPECT_NE(picture.find("The body text of ad 1"), std::string::npos);
 }
 
+TEST(PageLayoutActions, PictureShowsBannersAndCoversTheScreenWithAFullScreenAd) {
+  BootedDevice booted;
+  const auto file = std::filesystem::temp_directory_path() / ("vostrane-overlay-" + std::to_string(::getpid()) + ".svg");
+  EXPECT_TRUE(errors(booted, R"({"call": "AdMob.initialize", "id": "init"}
+{"call": "AdMob.showBanner", "id": "banner", "options": {"adId": "B"}}
+{"call": "AdMob.prepareInterstitial", "id": "p", "options": {"adId": "I"}}
+{"wait": 1}
+{"call": "AdMob.showInterstitial", "id": "s"}
+{"device": "screen.picture", "file": ")" + file.string() + R"("}
+)").empty());
+  std::ifstream in(file);
+  std::stringstream svg;
+  svg << in.rdbuf();
+  std::filesystem::remove(file);
+  const std::string picture = svg.str();
+  const auto banner = picture.find(">banner B</text>");
+  const auto overlay = picture.find(">interstitial ad I</text>");
+  EXPECT_NE(banner, std::string::npos) << picture;
+  ASSERT_NE(overlay, std::string::npos) << picture;
+  EXPECT_LT(banner, overlay);  // drawn last, over everything
+  EXPECT_NE(picture.find(R"(<rect x="0" y="0" width="390" height="844" fill="#111" fill-opacity="0.85"/>)"), std::string::npos) << picture;
+}
+
 }  // namespace
