@@ -81,6 +81,8 @@ ActionTable makeActionTable() {
   addGoogleActions(table);
   addAdsActions(table);
   addConsentActions(table);
+  addNativeActions(table);
+  addScreenActions(table);
   addHostActions(table);
   table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "net.mapHost", "net.startOAuthServer",
                    "net.trustCA", "random.fail", "tracking.setStatus", "web.refuseStart"});

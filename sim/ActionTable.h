@@ -61,13 +61,15 @@ std::optional<std::string> optionalString(const json& line, const std::string& f
 std::optional<std::int64_t> optionalInteger(const json& line, const std::string& field);
 
 // Every area's actions; each is defined in its own file under sim/actions/.
-void addPageActions(ActionTable& table);      // page.*: localStorage, script
+void addPageActions(ActionTable& table);      // page.*: localStorage, script, scroll containers, the web view's frame
 void addAppActions(ActionTable& table);       // app.*, scene.*: application and scenes
 void addAudioActions(ActionTable& table);     // audio.*: the audio session
 void addAppleActions(ActionTable& table);     // apple.*: Apple ID requests
 void addGoogleActions(ActionTable& table);    // web.*, net.*: web-authentication session, URL session
 void addAdsActions(ActionTable& table);       // ads.*, tracking.*: the advertising SDK and tracking
 void addConsentActions(ActionTable& table);   // consent.*: the consent SDK
+void addNativeActions(ActionTable& table);    // native.*: the SDK's native ads
+void addScreenActions(ActionTable& table);    // screen.*: what the screen shows
 void addHostActions(ActionTable& table);      // device.*: the host's own settings
 
 ActionTable makeActionTable();

@@ -11,6 +11,8 @@
 #include "platform/PlatformContext.h"
 #include "platform/runtime/BridgeViewController.h"
 #include "platform/uikit/UIScene.h"
+#include "platform/uikit/UIScrollView.h"
+#include "sim/NativeAdScreen.h"
 
 class ActionTable;
 
@@ -40,10 +42,23 @@ class Device {
   // The device must outlive the run loop's last turn (the host drops pending work before it goes).
   void scheduleAutopilot(const std::string& area, Duration delay, std::function<void()> work);
 
+  // The page's scroll containers that scenario lines added, by the name a line gave each. The device
+  // keeps them as the page's content does, also while one is out of the web view's hierarchy.
+  struct ScrollContainer {
+    std::shared_ptr<UIScrollView> view;
+    std::weak_ptr<UIView> parent;  // where it was added, and goes back to
+  };
+  std::map<std::string, ScrollContainer>& scrollContainers() { return scrollContainers_; }
+
+  // What the transcript has said of the native ads on screen.
+  NativeAdScreen& nativeAdScreen() { return nativeAdScreen_; }
+
  private:
   PlatformContext& context_;
   std::vector<std::shared_ptr<UIScene>> scenes_;
   std::map<std::string, bool> autopilot_;  // areas switched on their own
   bool autopilotDefault_ = true;            // every other area: the last "all" line, on at first
   std::set<std::string> autopilotAreas_;
+  std::map<std::string, ScrollContainer> scrollContainers_;
+  NativeAdScreen nativeAdScreen_;
 };

@@ -122,8 +122,10 @@ error line naming it, and the run goes on.
 
 Transcript: one JSON object per line, {"t": seconds, KIND: value, ...}, with KIND one of
   answer (with "resolve", or "reject" {"message", "code"}), event (with "data"), log, stdout,
-  idleTimerDisabled, webMediaSuspended, screen, error ({"line", "message"}, or a call answered
-  twice), and last: end {"unanswered": [ids of calls never answered]}.
+  idleTimerDisabled, webMediaSuspended, screen (a banner, a full-screen ad, a form or a native
+  ad: {"nativeAd": id, "adUnitId", "shown", "clip", "frame", "order"}, once per settled change),
+  script, view (a native ad view as drawn, from native.describe), error ({"line", "message"}, or a
+  call answered twice), and last: end {"unanswered": [ids of calls never answered]}.
 
 Device actions:
 )";

@@ -61,7 +61,13 @@ void ScenarioRunner::runLine(std::string_view text) {
   } else if (auto* b = std::get_if<ScenarioLine::Bad>(&line.what)) {
     bad(line.number, b->message);
   }
-  loop.runUntilIdle();
+  settle();
+}
+
+void ScenarioRunner::settle() {
+  device_.context().mainRunLoop().runUntilIdle();
+  // What is on screen now that the line has run its course.
+  device_.nativeAdScreen().settle(device_.context().recorder());
 }
 
 void ScenarioRunner::call(const ScenarioLine::Call& call, std::size_t number) {
@@ -86,7 +92,7 @@ void ScenarioRunner::launchIfNeeded() {
 
 void ScenarioRunner::finish() {
   launchIfNeeded();
-  device_.context().mainRunLoop().runUntilIdle();
+  settle();
   json ids = json::array();
   for (const auto& id : RuntimeControl::callLog().unanswered()) ids.push_back(id);
   device_.context().recorder().record("end", json{{"end", json{{"unanswered", ids}}}});

@@ -1,7 +1,8 @@
 #pragma once
 // Runs a scenario on a booted device, line by line: a page call goes to the runtime's calling
 // thread, a wait lets device time pass, an action plays the user's or the platform's part, and
-// after every line the device runs until idle. A bad line is recorded as an error line and the run
+// after every line the device runs until idle and the native ads whose
+// place on screen changed get a "screen" line each. A bad line is recorded as an error line and the run
 // goes on. The last line recorded names the calls that were never answered.
 #include <functional>
 #include <istream>
@@ -34,6 +35,8 @@ class ScenarioRunner {
   void runInteractive(std::istream& input);
   void call(const ScenarioLine::Call& call, std::size_t number);
   void bad(std::size_t number, const std::string& message);
+  // Runs until idle, then writes what changed on screen.
+  void settle();
 
   void launchIfNeeded();
 

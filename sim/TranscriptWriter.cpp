@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "sim/ShortNumber.h"
+
 namespace {
 
 // Values come from the app and the page: invalid UTF-8 in them is replaced, never thrown on.
@@ -10,6 +12,43 @@ std::string compact(const json& value) { return value.dump(-1, ' ', false, json:
 
 // Strings as they are, everything else as compact JSON.
 std::string text(const json& value) { return value.is_string() ? value.get<std::string>() : compact(value); }
+
+// A length to two decimals at most, as a person reads it: 191.68, 18, 0.5.
+std::string prettyNumber(const json& value) { return value.is_number_float() ? shortNumber(value.get<double>()) : compact(value); }
+
+// A frame as "x,y wxh".
+std::string prettyFrame(const json& frame) {
+  if (!frame.is_object()) return compact(frame);
+  return prettyNumber(frame.value("x", json())) + "," + prettyNumber(frame.value("y", json())) + " " + prettyNumber(frame.value("width", json())) +
+         "x" + prettyNumber(frame.value("height", json()));
+}
+
+// A native ad view's description: the view on the first line, then one line per subview, indented
+// under the value column.
+void prettySubviews(std::string& out, const json& subviews, const std::string& indent) {
+  for (const auto& view : subviews) {
+    std::string line = "\n" + indent + text(view.value("kind", json(""))) + (view.contains("asset") ? " " + text(view["asset"]) : "");
+    line += "  " + prettyFrame(view.value("frame", json()));
+    if (view.contains("text")) line += "  " + compact(view["text"]);
+    if (view.contains("image")) line += "  image " + compact(view["image"]);
+    if (view.contains("video")) line += std::string("  ") + (view["video"] == true ? "video" : "no video");
+    if (view.contains("fontSize")) line += "  " + prettyNumber(view["fontSize"]) + "pt" + (view.value("bold", false) ? " bold" : "");
+    if (view.contains("textColor")) line += "  " + text(view["textColor"]);
+    if (view.contains("backgroundColor")) line += " on " + text(view["backgroundColor"]);
+    if (view.value("hidden", false)) line += "  hidden";
+    out += line;
+    if (view.contains("subviews")) prettySubviews(out, view["subviews"], indent + "  ");
+  }
+}
+
+std::string prettyView(const json& view) {
+  std::string out = "nativeAd " + compact(view.value("nativeAd", json())) + " (" + text(view.value("adUnitId", json(""))) + ")  frame " +
+                    prettyFrame(view.value("frame", json())) + "  background " + text(view.value("backgroundColor", json())) + "  corners " +
+                    prettyNumber(view.value("cornerRadius", json())) + "  border " + prettyNumber(view.value("borderWidth", json())) + " " +
+                    text(view.value("borderColor", json())) + (view.value("hidden", false) ? "  hidden" : "");
+  prettySubviews(out, view.value("subviews", json::array()), std::string(31, ' '));
+  return out;
+}
 
 std::string prettyValue(const Record& record) {
   const json& line = record.line;
@@ -27,6 +66,7 @@ std::string prettyValue(const Record& record) {
     const std::string message = text(value.value("message", json("")));
     return value.contains("line") ? "line " + text(value["line"]) + ": " + message : message;
   }
+  if (record.kind == "view" && value.is_object()) return prettyView(value);
   if (record.kind == "end" && value.is_object()) {
     std::string ids;
     for (const auto& id : value.value("unanswered", json::array())) ids += (ids.empty() ? "" : ", ") + text(id);

@@ -8,6 +8,7 @@
 #include "platform/tracking/TrackingControl.h"
 #include "sim/ActionTable.h"
 #include "sim/Device.h"
+#include "sim/actions/AdFields.h"
 
 namespace {
 
@@ -79,35 +80,10 @@ std::uint64_t rewardedAd(const json& line) {
   throw pick.none("no rewarded ad with its reward pending");
 }
 
-std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::optional<std::string> network, std::optional<std::string> responseId) {
-  return std::make_shared<ResponseInfo>(ResponseInfo{responseId.value_or("response-" + std::to_string(loadId)),
-                                                     ResponseInfo::AdNetworkResponseInfo{network.value_or("SampleAdNetworkAdapter")}});
-}
-
-NSDecimalNumber decimalField(const json& line, const std::string& field, std::optional<std::string> byDefault = std::nullopt) {
-  auto it = line.find(field);
-  if (it == line.end() && byDefault) return NSDecimalNumber::decimalNumberWithString(*byDefault);
-  if (it == line.end()) throw ScenarioError("missing field \"" + field + "\" (decimal string or number)");
-  // A string keeps every digit; a number is taken as JSON wrote it.
-  const std::string text = it->is_string() ? it->get<std::string>() : it->is_number() ? it->dump() : std::string();
-  const auto value = NSDecimalNumber::decimalNumberWithString(text);
-  if (value.isNotANumber()) throw ScenarioError("field \"" + field + "\" must be a decimal number, such as \"0.0015\"");
-  return value;
-}
-
 std::uint64_t statusField(const json& line) {
   const auto status = requiredInteger(line, "status");
   if (status < 0) throw ScenarioError("field \"status\" must not be negative");
   return static_cast<std::uint64_t>(status);
-}
-
-// The value, currency and precision fields of a paid line.
-AdValue paidValue(const json& line) {
-  const auto amount = decimalField(line, "value");
-  const auto currency = requiredString(line, "currency");
-  const auto precision = optionalInteger(line, "precision").value_or(3);
-  if (precision < 0 || precision > 3) throw ScenarioError("field \"precision\" must be 0, 1, 2 or 3");
-  return AdValue{amount, currency, static_cast<AdValue::Precision>(precision)};
 }
 
 // The banner an action acts on: the newest one loading or loaded, of the ad unit if one is named.
@@ -127,8 +103,7 @@ void addBannerActions(ActionTable& table) {
                          "an ad arrives in the newest banner: its first ad, or a refresh",
                          [](Device&, const json& line) {
                            const auto id = banner(line);
-                           const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
-                           BannerControl::receiveAd(id, withInfo ? responseInfo(id, optionalString(line, "network"), optionalString(line, "responseId")) : nullptr);
+                           BannerControl::receiveAd(id, responseInfoFields(id, line));
                          }});
   table.add(DeviceAction{"banner.failToLoad", kBannerField + ", code (integer, optional, default 3), message (string)",
                          "the newest banner's load or refresh fails with that error",
@@ -169,8 +144,7 @@ void addAdsActions(ActionTable& table) {
       "the oldest ad load in flight delivers an ad",
       [](Device&, const json& line) {
         const auto load = pendingLoad(line);
-        const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
-        AdsControl::loadSucceeds(load.id, withInfo ? responseInfo(load.id, optionalString(line, "network"), optionalString(line, "responseId")) : nullptr);
+        AdsControl::loadSucceeds(load.id, responseInfoFields(load.id, line));
       }});
   table.add(DeviceAction{"ads.loadFails", kAdUnitField + ", code (integer), message (string)",
                          "the oldest ad load in flight fails with that error",

@@ -144,7 +144,7 @@ TEST(ScenarioRunner, AutopilotWorkRunsOnlyWhileItsAreaIsOn) {
                             R"j({"t":1,"log":"autopilot ran"})j",
                             R"j({"t":3,"log":"autopilot ran"})j",
                             R"j({"t":5,"log":"autopilot ran"})j",
-                            R"j({"t":5,"error":{"line":15,"message":"no autopilot for area \"tset\" (areas with one: \"ads\", \"banner\", \"consent\", \"test\", \"tracking\", \"all\" is always taken)"}})j",
+                            R"j({"t":5,"error":{"line":15,"message":"no autopilot for area \"tset\" (areas with one: \"ads\", \"banner\", \"consent\", \"native\", \"test\", \"tracking\", \"all\" is always taken)"}})j",
                             R"j({"t":5,"error":{"line":16,"message":"field \"on\" must be true or false"}})j",
                             R"j({"t":5,"end":{"unanswered":[]}})j",
                         }));
