@@ -61,6 +61,8 @@ int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIAppli
                           options.transcript ? &standardOutput : nullptr);
   {
     PlatformContext context(options.clockFor(inputIsTerminal));
+    // Each record is written out as it happens; keeping them would grow with every line.
+    context.recorder().setCapturing(false);
     context.recorder().addListener([&writer](const Record& record) { writer.write(record); });
     Device device(context);
     prepare(device, actions);

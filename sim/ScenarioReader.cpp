@@ -118,7 +118,7 @@ ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number
   call.plugin = name.substr(0, dot);
   call.method = name.substr(dot + 1);
 
-  call.id = optionalString(line, "id").value_or("line " + std::to_string(number));
+  call.id = optionalString(line, "id").value_or(UsedCallIds::defaultId(number));
   if (call.id.empty()) throw ScenarioError("field \"id\" must not be empty");
 
   call.options = line.contains("options") ? line["options"] : json::object();
@@ -130,8 +130,8 @@ ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number
   }
 
   // Checked last: only a call that is made takes its id.
-  auto [used, fresh] = callIds_.emplace(call.id, number);
-  if (!fresh) throw ScenarioError("call id \"" + call.id + "\" is taken by line " + std::to_string(used->second));
+  if (auto used = callIds_.takenBy(call.id)) throw ScenarioError("call id \"" + call.id + "\" is taken by line " + std::to_string(*used));
+  callIds_.take(call.id, number);
   return call;
 }
 

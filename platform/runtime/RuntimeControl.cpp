@@ -17,9 +17,14 @@ struct CallLogService {
 }  // namespace
 
 void CallLog::answered(const std::string& callbackId, const CallAnswer& answer) {
+  auto& recorder = PlatformContext::current().recorder();
   {
     std::lock_guard lock(mutex_);
-    calls_[callbackId] = answer;
+    if (auto it = orderOf_.find(callbackId); it != orderOf_.end()) {
+      unanswered_.erase(it->second);
+      orderOf_.erase(it);
+    }
+    if (recorder.capturing()) answers_.insert_or_assign(callbackId, answer);
   }
   json line{{"answer", callbackId}};
   if (answer.kind == CallAnswer::Kind::Resolved) {
@@ -29,7 +34,7 @@ void CallLog::answered(const std::string& callbackId, const CallAnswer& answer) 
     if (answer.code) reject["code"] = *answer.code;
     line["reject"] = reject;
   }
-  PlatformContext::current().recorder().record("answer", std::move(line));
+  recorder.record("answer", std::move(line));
 }
 
 void CallLog::answeredTwice(const std::string& callbackId) {
@@ -39,22 +44,22 @@ void CallLog::answeredTwice(const std::string& callbackId) {
 
 void CallLog::opened(const std::string& callbackId) {
   std::lock_guard lock(mutex_);
-  if (!calls_.count(callbackId)) order_.push_back(callbackId);
-  calls_[callbackId] = std::nullopt;
+  answers_.erase(callbackId);
+  // A call made again under an id still unanswered keeps its place.
+  if (orderOf_.emplace(callbackId, nextOrder_).second) unanswered_.emplace(nextOrder_++, callbackId);
 }
 
 std::vector<std::string> CallLog::unanswered() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
-  for (const auto& id : order_)
-    if (!calls_.at(id)) out.push_back(id);
+  for (const auto& [order, id] : unanswered_) out.push_back(id);
   return out;
 }
 
 std::optional<CallAnswer> CallLog::answerOf(const std::string& callbackId) const {
   std::lock_guard lock(mutex_);
-  auto it = calls_.find(callbackId);
-  if (it == calls_.end()) return std::nullopt;
+  auto it = answers_.find(callbackId);
+  if (it == answers_.end()) return std::nullopt;
   return it->second;
 }
 

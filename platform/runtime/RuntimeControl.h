@@ -5,10 +5,16 @@
 // The runtime invokes plugin methods on a calling thread of its own, one call after another; a call
 // in flight counts as background work of the device. Every answer is recorded as an "answer" line;
 // a second answer to one call as an "error" line naming the call.
+//
+// The call log keeps the calls not answered yet, in call order, and nothing of a call once it is
+// answered (its PluginCall itself catches a second answer), so a long run does not grow it. While
+// the recorder captures (tests), it also keeps every answer for answerOf.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Bridge.h"
@@ -22,13 +28,15 @@ class CallLog : public CallResponder {
   void opened(const std::string& callbackId);
   // Ids of calls made through this log and not answered yet, in the order they were made.
   std::vector<std::string> unanswered() const;
-  // The answer of a call, if it has one.
+  // The answer of a call, if it has one and the recorder captured it.
   std::optional<CallAnswer> answerOf(const std::string& callbackId) const;
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::string> order_;
-  std::map<std::string, std::optional<CallAnswer>> calls_;
+  std::uint64_t nextOrder_ = 0;
+  std::map<std::uint64_t, std::string> unanswered_;           // call order -> id
+  std::unordered_map<std::string, std::uint64_t> orderOf_;    // id -> call order, unanswered only
+  std::unordered_map<std::string, CallAnswer> answers_;       // while capturing
 };
 
 class RuntimeControl {
