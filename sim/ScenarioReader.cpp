@@ -108,7 +108,7 @@ ScenarioLine ScenarioReader::read(std::string_view text) {
 }
 
 ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number) {
-  onlyFields(line, "call", {"call", "id", "options", "scene"});
+  onlyFields(line, "call", {"call", "id", "options", "scene", "thread"});
   ScenarioLine::Call call;
   const std::string name = requiredString(line, "call");
   const auto dot = name.find('.');
@@ -127,6 +127,15 @@ ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number
   if (auto scene = optionalInteger(line, "scene")) {
     if (*scene < 0) throw ScenarioError("field \"scene\" must not be negative");
     call.scene = static_cast<std::size_t>(*scene);
+  }
+
+  if (auto thread = optionalString(line, "thread")) {
+    if (*thread == "main")
+      call.thread = CallingThread::Main;
+    else if (*thread == "other")
+      call.thread = CallingThread::Other;
+    else if (*thread != "runtime")
+      throw ScenarioError("field \"thread\" must be \"runtime\", \"main\" or \"other\"");
   }
 
   // Checked last: only a call that is made takes its id.

@@ -1,13 +1,22 @@
 #include "platform/runtime/RuntimeControl.h"
 
+#include <array>
+#include <atomic>
+
 #include "platform/PlatformContext.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/SerialQueue.h"
 
 namespace {
 
-// The runtime's calling thread: one worker, calls in the order they were made.
-struct CallingThread {
-  SerialQueue queue;
+// The runtime's calling thread (one worker, calls in the order they were made) and the pool of
+// other calling threads, taken in turn.
+struct CallingThreads {
+  SerialQueue runtime;
+  std::array<SerialQueue, RuntimeControl::otherThreads> others;
+  std::atomic<std::size_t> next{0};
+
+  SerialQueue& nextOther() { return others[next.fetch_add(1) % others.size()]; }
 };
 
 struct CallLogService {
@@ -72,10 +81,14 @@ CallPtr RuntimeControl::makeCall(const std::string& callbackId, const std::strin
 }
 
 CallPtr RuntimeControl::dispatch(const std::shared_ptr<Bridge>& bridge, const std::string& pluginName, const std::string& methodName,
-                                 const std::string& callbackId, json options) {
+                                 const std::string& callbackId, json options, CallingThread thread) {
   auto call = makeCall(callbackId, methodName, std::move(options));
-  PlatformContext::current().service<CallingThread>().queue.async([bridge, pluginName, methodName, call] {
-    bridge->invoke(pluginName, methodName, call);
-  });
+  auto invoke = [bridge, pluginName, methodName, call] { bridge->invoke(pluginName, methodName, call); };
+  auto& threads = PlatformContext::current().service<CallingThreads>();
+  switch (thread) {
+    case CallingThread::Runtime: threads.runtime.async(std::move(invoke)); break;
+    case CallingThread::Main: DispatchQueue::main().async(std::move(invoke)); break;
+    case CallingThread::Other: threads.nextOther().async(std::move(invoke)); break;
+  }
   return call;
 }
