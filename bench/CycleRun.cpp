@@ -31,6 +31,12 @@ std::string call(const std::string& method, const std::string& options = "{}") {
   return R"({"call": "AdMob.)" + method + R"(", "options": )" + options + "}";
 }
 
+std::string perCycle(std::chrono::steady_clock::duration spent, std::size_t cycles) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << std::chrono::duration<double, std::micro>(spent).count() / double(cycles);
+  return text.str();
+}
+
 const std::string kWait = R"({"wait": 1})";
 const std::string kDismiss = R"({"device": "ads.dismiss"})";
 
@@ -44,9 +50,6 @@ std::vector<CycleFormat> CycleRun::formats() {
       {"rewarded",
        {call("prepareRewardVideoAd", R"({"adId": "bench/rewarded"})"), kWait, call("showRewardVideoAd"), R"({"device": "ads.earnReward"})", kDismiss},
        {}},
-      // Closed before its reward: the show stays unanswered for good (the app answers it with the
-      // reward only), so the call log holds one id per cycle for the end line; nothing else stays.
-      {"rewardedClosedEarly", {call("prepareRewardVideoAd", R"({"adId": "bench/rewarded"})"), kWait, call("showRewardVideoAd"), kDismiss}, {}},
       {"rewardedInterstitial",
        {call("prepareRewardInterstitialAd", R"({"adId": "bench/rewarded-interstitial"})"), kWait, call("showRewardInterstitialAd"),
         R"({"device": "ads.earnReward"})", kDismiss},
@@ -57,6 +60,10 @@ std::vector<CycleFormat> CycleRun::formats() {
        {call("loadAppOpen", R"({"adId": "bench/app-open"})"), kWait, call("showAppOpen", R"({"adId": "bench/app-open"})"), kDismiss},
        {call("loadAppOpen", R"({"adId": "bench/app-open"})"), kWait, call("showAppOpen", R"({"adId": "bench/app-open"})")}},
       {"banner", {call("showBanner", R"({"adId": "bench/banner"})"), kWait, call("removeBanner")}, {}},
+      // A rewarded ad closed before its reward: the show stays unanswered for good (the app answers
+      // it with the reward only), so the call log holds one id per cycle for the end line, and
+      // nothing else stays. Last, as the heap it grows would blur the figures of what follows.
+      {"rewardedClosedEarly", {call("prepareRewardVideoAd", R"({"adId": "bench/rewarded"})"), kWait, call("showRewardVideoAd"), kDismiss}, {}},
       // Native ads: their load/remove cycle goes here once the plugin offers them.
   };
 }
@@ -68,10 +75,11 @@ long CycleRun::residentKiB() {
   return 0;
 }
 
-bool CycleRun::run(std::size_t cycles, std::size_t every, std::ostream& report) {
+bool CycleRun::run(std::size_t cycles, std::size_t every, const std::string& only, std::ostream& report) {
   bool clean = true;
   const ActionTable actions = makeActionTable();
   for (const CycleFormat& format : formats()) {
+    if (!only.empty() && format.name != only) continue;
     CountingSink sink;
     std::ostream transcript(&sink);
     TranscriptWriter writer(transcript, TranscriptWriter::Format::Json, nullptr);
@@ -84,14 +92,20 @@ bool CycleRun::run(std::size_t cycles, std::size_t every, std::ostream& report) 
       ScenarioRunner runner(device, actions, [&] { DeviceHost::launch(device, classNamed<UIApplicationDelegate, AppDelegate>("AppDelegate")); });
       runner.runLine(call("initialize"));
 
-      report << format.name << ":\n" << "  cycles  VmRSS KiB\n" << "  " << std::setw(6) << 0 << "  " << residentKiB() << "\n";
+      report << format.name << ":\n" << "  cycles  VmRSS KiB  us per cycle\n" << "  " << std::setw(6) << 0 << "  " << std::setw(9) << residentKiB() << "\n";
       const auto start = std::chrono::steady_clock::now();
+      auto blockStart = start;
+      std::size_t blockFirst = 1;
       for (std::size_t n = 1; n <= cycles; ++n) {
         for (const auto& line : format.cycle) runner.runLine(line);
-        if (n % every == 0 || n == cycles) report << "  " << std::setw(6) << n << "  " << residentKiB() << "\n";
+        if (n % every != 0 && n != cycles) continue;
+        const auto now = std::chrono::steady_clock::now();
+        report << "  " << std::setw(6) << n << "  " << std::setw(9) << residentKiB() << "  " << std::setw(12)
+               << perCycle(now - blockStart, n - blockFirst + 1) << "\n";
+        blockStart = now;
+        blockFirst = n + 1;
       }
-      const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-      report << "  " << std::fixed << std::setprecision(1) << spent.count() / double(cycles) << " us per cycle\n" << std::defaultfloat;
+      report << "  all: " << perCycle(std::chrono::steady_clock::now() - start, cycles) << " us per cycle\n";
       for (const auto& line : format.ending) runner.runLine(line);
       runner.finish();
       writer.close();

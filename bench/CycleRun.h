@@ -20,10 +20,10 @@ class CycleRun {
   // remove of a banner.
   static std::vector<CycleFormat> formats();
 
-  // Plays `cycles` cycles of each format, each format on a fresh device, and writes per format the
-  // resident memory after every `every` cycles and the time per cycle. Answers false when a device
-  // wrote an error line (a cycle that no longer plays as written).
-  static bool run(std::size_t cycles, std::size_t every, std::ostream& report);
+  // Plays `cycles` cycles of each format (or of the one named `only`), each format on a fresh
+  // device, and writes per format the resident memory after every `every` cycles and the time per
+  // cycle. Answers false when a device wrote an error line (a cycle that no longer plays as written).
+  static bool run(std::size_t cycles, std::size_t every, const std::string& only, std::ostream& report);
 
   // The process's resident memory (VmRSS) in KiB, 0 when it can't be read.
   static long residentKiB();

@@ -50,14 +50,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-// vostrane_bench --cycles [N [EVERY]]: the long cycle runs of every ad format (N cycles each,
-// 100000 by default, resident memory every EVERY cycles, 10000 by default); exit status 1 when a
-// cycle wrote an error line. Without --cycles: the round-trip benchmarks.
+// vostrane_bench --cycles [N [EVERY [FORMAT]]]: the long cycle runs of every ad format, or of one
+// (N cycles each, 100000 by default, resident memory every EVERY cycles, 10000 by default); exit
+// status 1 when a cycle wrote an error line. Without --cycles: the round-trip benchmarks.
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--cycles") == 0) {
     const std::size_t cycles = argc > 2 ? std::stoul(argv[2]) : 100000;
     const std::size_t every = argc > 3 ? std::stoul(argv[3]) : 10000;
-    return CycleRun::run(cycles, every, std::cout) ? 0 : 1;
+    return CycleRun::run(cycles, every, argc > 4 ? argv[4] : "", std::cout) ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

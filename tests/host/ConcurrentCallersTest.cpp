@@ -35,7 +35,7 @@ const json kGoogle{{"nonce", "n-concurrent"}, {"iosClientId", "123456789012-demo
 
 std::vector<Step> round(std::size_t n) {
   return {
-      {{{"AdMob.initialize"},
+      {{{"AdMob.initialize", {{"initializeForTesting", true}, {"testingDevices", {"device-" + std::to_string(n)}}, {"maxAdContentRating", "Teen"}}},
         {"AdMob.prepareInterstitial", {{"adId", "I"}}},
         {"AdMob.prepareRewardVideoAd", {{"adId", "R"}, {"ssv", {{"customData", "c"}, {"userId", "u"}}}}},
         {"AdMob.prepareRewardInterstitialAd", {{"adId", "RI"}}},
