@@ -87,7 +87,11 @@ std::map<std::string, json> play(std::size_t rounds, Pick pick, std::size_t& cal
   ScenarioRunner runner(device, actions);
   const auto bridge = device.bridge();
 
-  std::vector<std::string> ids;
+  // A banner shown before initialize is never answered: initialize once on its own first, so that
+  // its order with the first round's calls does not matter.
+  RuntimeControl::dispatch(bridge, "AdMob", "initialize", "initialize", json::object(), pick(0));
+  context.mainRunLoop().runUntilIdle();
+  std::vector<std::string> ids{"initialize"};
   for (std::size_t n = 0; n < rounds; ++n) {
     const auto steps = round(n);
     for (std::size_t s = 0; s < steps.size(); ++s) {
