@@ -27,13 +27,14 @@ struct CallLogService {
 
 void CallLog::answered(const std::string& callbackId, const CallAnswer& answer) {
   auto& recorder = PlatformContext::current().recorder();
+  const bool keep = recorder.capturing();
   {
     std::lock_guard lock(mutex_);
     if (auto it = orderOf_.find(callbackId); it != orderOf_.end()) {
       unanswered_.erase(it->second);
       orderOf_.erase(it);
     }
-    if (recorder.capturing()) answers_.insert_or_assign(callbackId, answer);
+    if (keep) answers_.insert_or_assign(callbackId, answer);
   }
   json line{{"answer", callbackId}};
   if (answer.kind == CallAnswer::Kind::Resolved) {
