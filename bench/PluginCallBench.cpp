@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <map>
 #include <string>
 
 #include "AdMobPlugin/AdMobPlugin.h"
+#include "bench/CycleRun.h"
 #include "bench/MainQueueEchoPlugin.h"
 #include "platform/PlatformContext.h"
 #include "platform/runtime/Bridge.h"
@@ -18,6 +21,7 @@ namespace {
 
 void roundTrip(benchmark::State& state, const std::string& pluginName, const std::string& method) {
   PlatformContext context;
+  context.recorder().setCapturing(false);
   auto bridge = std::make_shared<Bridge>(std::make_shared<WKWebView>());
   bridge->registerPluginInstance(std::make_shared<AdMobPlugin>());
   bridge->registerPluginInstance(std::make_shared<MainQueueEchoPlugin>());
@@ -25,10 +29,9 @@ void roundTrip(benchmark::State& state, const std::string& pluginName, const std
   for (auto _ : state) {
     RuntimeControl::dispatch(bridge, pluginName, method, "bench", json{{"n", calls}});
     context.mainRunLoop().runUntilIdle();
-    // The device records every answer; keep the record from growing through the run.
-    if (++calls % 4096 == 0) context.recorder().clear();
+    ++calls;
   }
-  if (!RuntimeControl::callLog().answerOf("bench")) state.SkipWithError("the call was not answered");
+  if (!RuntimeControl::callLog().unanswered().empty()) state.SkipWithError("the call was not answered");
 }
 
 BENCHMARK_CAPTURE(roundTrip, AdMob_trackingAuthorizationStatus, std::string("AdMob"), std::string("trackingAuthorizationStatus"))->UseRealTime();
@@ -47,7 +50,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// vostrane_bench --cycles [N [EVERY [FORMAT]]]: the long cycle runs of every ad format, or of one
+// (N cycles each, 100000 by default, resident memory every EVERY cycles, 10000 by default); exit
+// status 1 when a cycle wrote an error line. Without --cycles: the round-trip benchmarks.
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--cycles") == 0) {
+    const std::size_t cycles = argc > 2 ? std::stoul(argv[2]) : 100000;
+    const std::size_t every = argc > 3 ? std::stoul(argv[3]) : 10000;
+    return CycleRun::run(cycles, every, argc > 4 ? argv[4] : "", std::cout) ? 0 : 1;
+  }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

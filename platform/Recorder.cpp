@@ -6,7 +6,7 @@ void Recorder::record(std::string kind, json line) {
   std::vector<std::function<void(const Record&)>> listeners;
   {
     std::lock_guard lock(mutex_);
-    records_.push_back(r);
+    if (capturing_) records_.push_back(r);
     listeners = listeners_;
   }
   for (auto& l : listeners) l(r);
@@ -15,6 +15,17 @@ void Recorder::record(std::string kind, json line) {
 void Recorder::addListener(std::function<void(const Record&)> listener) {
   std::lock_guard lock(mutex_);
   listeners_.push_back(std::move(listener));
+}
+
+void Recorder::setCapturing(bool on) {
+  std::lock_guard lock(mutex_);
+  capturing_ = on;
+  if (!on) records_ = {};
+}
+
+bool Recorder::capturing() const {
+  std::lock_guard lock(mutex_);
+  return capturing_;
 }
 
 std::vector<Record> Recorder::all() const {

@@ -3,6 +3,10 @@
 // events, log and standard-output lines, the idle timer, media suspension, screen changes. Each
 // record is one transcript line without its time. Thread-safe; listeners run on the recording
 // thread, under no lock of the recorder's.
+//
+// Records go to the listeners as they happen. The recorder keeps them for reading back only while it
+// captures: a fresh recorder does (tests read what happened), the device host switches capturing
+// off, so a device that runs for hours keeps nothing of what it has written out.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,6 +28,11 @@ class Recorder {
   void record(std::string kind, json line);
   void addListener(std::function<void(const Record&)> listener);
 
+  // Whether records are kept for all() and values(); switching it off drops those kept.
+  void setCapturing(bool on);
+  bool capturing() const;
+
+  // The records kept while capturing.
   std::vector<Record> all() const;
   // The values line[kind] of every record of that kind, in order.
   std::vector<json> values(const std::string& kind) const;
@@ -33,6 +42,7 @@ class Recorder {
   const Clock& clock_;
   mutable std::mutex mutex_;
   std::mutex deliver_;  // keeps listeners' output in record order across threads
+  bool capturing_ = true;
   std::vector<Record> records_;
   std::vector<std::function<void(const Record&)>> listeners_;
 };

@@ -61,6 +61,8 @@ int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIAppli
                           options.transcript ? &standardOutput : nullptr);
   {
     PlatformContext context(options.clockFor(inputIsTerminal));
+    // Each record is written out as it happens; keeping them would grow with every line.
+    context.recorder().setCapturing(false);
     context.recorder().addListener([&writer](const Record& record) { writer.write(record); });
     Device device(context);
     prepare(device, actions);
@@ -109,8 +111,11 @@ Options:
 Scenario: one JSON object per line; blank lines and lines starting with # are skipped. After
 every line the device runs until idle.
   {"call": "Plugin.method", "id": "c1", "options": {...}}
-        the page calls a plugin method; "id" defaults to "line N", "options" to {}, and
-        "scene": N picks the bridge of another window scene (0, the first, by default)
+        the page calls a plugin method; "id" defaults to "line N", "options" to {},
+        "scene": N picks the bridge of another window scene (0, the first, by default), and
+        "thread" the calling thread: "runtime" (the runtime's own, the default), "main" (the
+        main thread, in a later turn of the main queue) or "other" (one of a pool of eight
+        other calling threads, taken in turn)
   {"wait": 3.5}
         3.5 seconds of device time pass; what falls due runs, in order
   {"device": "area.verb", ...fields}

@@ -6,6 +6,7 @@
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/JSON.h"
+#include "platform/runtime/CallingThread.h"
 
 struct DeviceAction;
 
@@ -17,6 +18,7 @@ struct ScenarioLine {
     std::string id;
     json options;
     std::size_t scene = 0;  // which window scene's bridge, in the order they connected
+    CallingThread thread = CallingThread::Runtime;
   };
   struct Wait {  // device time passes
     Duration duration;

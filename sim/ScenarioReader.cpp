@@ -108,7 +108,7 @@ ScenarioLine ScenarioReader::read(std::string_view text) {
 }
 
 ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number) {
-  onlyFields(line, "call", {"call", "id", "options", "scene"});
+  onlyFields(line, "call", {"call", "id", "options", "scene", "thread"});
   ScenarioLine::Call call;
   const std::string name = requiredString(line, "call");
   const auto dot = name.find('.');
@@ -118,7 +118,7 @@ ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number
   call.plugin = name.substr(0, dot);
   call.method = name.substr(dot + 1);
 
-  call.id = optionalString(line, "id").value_or("line " + std::to_string(number));
+  call.id = optionalString(line, "id").value_or(UsedCallIds::defaultId(number));
   if (call.id.empty()) throw ScenarioError("field \"id\" must not be empty");
 
   call.options = line.contains("options") ? line["options"] : json::object();
@@ -129,9 +129,18 @@ ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number
     call.scene = static_cast<std::size_t>(*scene);
   }
 
+  if (auto thread = optionalString(line, "thread")) {
+    if (*thread == "main")
+      call.thread = CallingThread::Main;
+    else if (*thread == "other")
+      call.thread = CallingThread::Other;
+    else if (*thread != "runtime")
+      throw ScenarioError("field \"thread\" must be \"runtime\", \"main\" or \"other\"");
+  }
+
   // Checked last: only a call that is made takes its id.
-  auto [used, fresh] = callIds_.emplace(call.id, number);
-  if (!fresh) throw ScenarioError("call id \"" + call.id + "\" is taken by line " + std::to_string(used->second));
+  if (auto used = callIds_.takenBy(call.id)) throw ScenarioError("call id \"" + call.id + "\" is taken by line " + std::to_string(*used));
+  callIds_.take(call.id, number);
   return call;
 }
 

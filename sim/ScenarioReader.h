@@ -2,12 +2,12 @@
 // Reads scenario lines, one after another, into typed entries: blank and comment lines are skipped,
 // every other line must be one JSON object that is a page call, a wait or a device action of the
 // table. What is wrong with a bad line is said in its entry; reading goes on with the next one.
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "sim/ActionTable.h"
 #include "sim/ScenarioLine.h"
+#include "sim/UsedCallIds.h"
 
 class ScenarioReader {
  public:
@@ -28,5 +28,5 @@ class ScenarioReader {
 
   const ActionTable& actions_;
   std::size_t number_ = 0;
-  std::map<std::string, std::size_t> callIds_;  // id -> the line that made the call
+  UsedCallIds callIds_;
 };

@@ -76,7 +76,7 @@ void ScenarioRunner::call(const ScenarioLine::Call& call, std::size_t number) {
     bad(number, "there is no window scene " + std::to_string(call.scene) + " with a bridge");
     return;
   }
-  RuntimeControl::dispatch(bridge, call.plugin, call.method, call.id, call.options);
+  RuntimeControl::dispatch(bridge, call.plugin, call.method, call.id, call.options, call.thread);
 }
 
 void ScenarioRunner::bad(std::size_t number, const std::string& message) {

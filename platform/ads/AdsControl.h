@@ -80,7 +80,8 @@ class AdsControl {
 
   // Rewarded ads presented whose reward is not yet earned, oldest presented first.
   static std::vector<AdPresentation> rewardsPending();
-  // The user earns the reward of a rewarded ad presented (on screen or already closed): the ad's
+  // The user earns the reward of a rewarded ad presented (on screen, or the ad of its format closed
+  // last, as the ad network may report a reward after the close): the ad's
   // reward becomes this one, then its reward handler runs. Once per presentation; false when the
   // ad has no reward pending.
   static bool earnReward(std::uint64_t adId, const AdReward& reward);

@@ -89,8 +89,29 @@ bool AdsRegistry::putOnScreen(std::uint64_t adId) {
 }
 
 std::optional<AdsRegistry::Presentation> AdsRegistry::takePresentation(std::uint64_t adId) {
-  std::lock_guard lock(mutex_);
-  return takeFirstFor(presentations_, adId);
+  std::optional<Presentation> taken;
+  std::vector<RewardHandler> released;
+  {
+    std::lock_guard lock(mutex_);
+    taken = takeFirstFor(presentations_, adId);
+    if (!taken) return taken;
+    // A rewarded ad closed before its reward keeps it pending, as the ad network may report it
+    // late; but only the ad of its format closed last: one closed earlier earns nothing any more.
+    auto closedEarlier = [&](const RewardHandler& r) {
+      return r.adId != adId && r.format == taken->format && r.cameOnScreen &&
+             std::none_of(presentations_.begin(), presentations_.end(), [&](const Presentation& p) { return p.adId == r.adId; });
+    };
+    for (auto it = rewardHandlers_.begin(); it != rewardHandlers_.end();) {
+      if (closedEarlier(*it)) {
+        released.push_back(std::move(*it));
+        it = rewardHandlers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // What the released handlers held goes here, outside the lock.
+  return taken;
 }
 
 void AdsRegistry::addRewardHandler(RewardHandler handler) {

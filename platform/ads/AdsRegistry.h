@@ -2,7 +2,8 @@
 // The SDK's own book of full-screen ads, inside the platform: loads in flight, the ads it loaded
 // (held weakly: the app owns them), and the ads asked to present (held until they leave the
 // screen, as the SDK keeps a shown ad alive), and the reward handlers of rewarded ads presented
-// (held, with their ad, until the reward is earned). The control face reads and settles them.
+// (held, with their ad, until the reward is earned, the ad fails to present, or another ad of its
+// format closes after it). The control face reads and settles them.
 // Thread-safe; observers run on the thread that made the change, under no lock.
 #include <cstdint>
 #include <functional>
@@ -58,7 +59,9 @@ class AdsRegistry {
   std::vector<Presentation> presentations() const;
   // Marks the ad as on screen; false when it was not waiting to present.
   bool putOnScreen(std::uint64_t adId);
-  // Ends the presentation; none when there is none.
+  // Ends the presentation; none when there is none. The reward handler of an ad of the same format
+  // closed earlier before its reward is released: only the ad of a format closed last can still
+  // earn a late reward.
   std::optional<Presentation> takePresentation(std::uint64_t adId);
 
   struct RewardHandler {

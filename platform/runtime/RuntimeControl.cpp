@@ -1,13 +1,22 @@
 #include "platform/runtime/RuntimeControl.h"
 
+#include <array>
+#include <atomic>
+
 #include "platform/PlatformContext.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/SerialQueue.h"
 
 namespace {
 
-// The runtime's calling thread: one worker, calls in the order they were made.
-struct CallingThread {
-  SerialQueue queue;
+// The runtime's calling thread (one worker, calls in the order they were made) and the pool of
+// other calling threads, taken in turn.
+struct CallingThreads {
+  SerialQueue runtime;
+  std::array<SerialQueue, RuntimeControl::otherThreads> others;
+  std::atomic<std::size_t> next{0};
+
+  SerialQueue& nextOther() { return others[next.fetch_add(1) % others.size()]; }
 };
 
 struct CallLogService {
@@ -17,9 +26,15 @@ struct CallLogService {
 }  // namespace
 
 void CallLog::answered(const std::string& callbackId, const CallAnswer& answer) {
+  auto& recorder = PlatformContext::current().recorder();
+  const bool keep = recorder.capturing();
   {
     std::lock_guard lock(mutex_);
-    calls_[callbackId] = answer;
+    if (auto it = orderOf_.find(callbackId); it != orderOf_.end()) {
+      unanswered_.erase(it->second);
+      orderOf_.erase(it);
+    }
+    if (keep) answers_.insert_or_assign(callbackId, answer);
   }
   json line{{"answer", callbackId}};
   if (answer.kind == CallAnswer::Kind::Resolved) {
@@ -29,7 +44,7 @@ void CallLog::answered(const std::string& callbackId, const CallAnswer& answer) 
     if (answer.code) reject["code"] = *answer.code;
     line["reject"] = reject;
   }
-  PlatformContext::current().recorder().record("answer", std::move(line));
+  recorder.record("answer", std::move(line));
 }
 
 void CallLog::answeredTwice(const std::string& callbackId) {
@@ -39,22 +54,22 @@ void CallLog::answeredTwice(const std::string& callbackId) {
 
 void CallLog::opened(const std::string& callbackId) {
   std::lock_guard lock(mutex_);
-  if (!calls_.count(callbackId)) order_.push_back(callbackId);
-  calls_[callbackId] = std::nullopt;
+  answers_.erase(callbackId);
+  // A call made again under an id still unanswered keeps its place.
+  if (orderOf_.emplace(callbackId, nextOrder_).second) unanswered_.emplace(nextOrder_++, callbackId);
 }
 
 std::vector<std::string> CallLog::unanswered() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
-  for (const auto& id : order_)
-    if (!calls_.at(id)) out.push_back(id);
+  for (const auto& [order, id] : unanswered_) out.push_back(id);
   return out;
 }
 
 std::optional<CallAnswer> CallLog::answerOf(const std::string& callbackId) const {
   std::lock_guard lock(mutex_);
-  auto it = calls_.find(callbackId);
-  if (it == calls_.end()) return std::nullopt;
+  auto it = answers_.find(callbackId);
+  if (it == answers_.end()) return std::nullopt;
   return it->second;
 }
 
@@ -67,10 +82,14 @@ CallPtr RuntimeControl::makeCall(const std::string& callbackId, const std::strin
 }
 
 CallPtr RuntimeControl::dispatch(const std::shared_ptr<Bridge>& bridge, const std::string& pluginName, const std::string& methodName,
-                                 const std::string& callbackId, json options) {
+                                 const std::string& callbackId, json options, CallingThread thread) {
   auto call = makeCall(callbackId, methodName, std::move(options));
-  PlatformContext::current().service<CallingThread>().queue.async([bridge, pluginName, methodName, call] {
-    bridge->invoke(pluginName, methodName, call);
-  });
+  auto invoke = [bridge, pluginName, methodName, call] { bridge->invoke(pluginName, methodName, call); };
+  auto& threads = PlatformContext::current().service<CallingThreads>();
+  switch (thread) {
+    case CallingThread::Runtime: threads.runtime.async(std::move(invoke)); break;
+    case CallingThread::Main: DispatchQueue::main().async(std::move(invoke)); break;
+    case CallingThread::Other: threads.nextOther().async(std::move(invoke)); break;
+  }
   return call;
 }

@@ -181,7 +181,8 @@ void addAdsActions(ActionTable& table) {
       "ads.earnReward",
       kAdUnitField + ", type (string, optional, default \"" + kDefaultRewardType + "\"), amount (decimal string or number, optional, default " +
           kDefaultRewardAmount + ")",
-      "the user earns the reward of a rewarded ad whose reward is pending: the oldest on screen, else the newest presented",
+      "the user earns the reward of a rewarded ad whose reward is pending: the oldest on screen, else the newest presented (a rewarded ad "
+      "closed before its reward keeps it pending until another ad of its format closes)",
       [](Device&, const json& line) {
         const auto type = optionalString(line, "type").value_or(kDefaultRewardType);
         const auto amount = decimalField(line, "amount", kDefaultRewardAmount);

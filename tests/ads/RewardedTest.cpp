@@ -130,6 +130,30 @@ TEST_P(RewardedFormatsTest, ClosedBeforeTheRewardTheShowNeverSettlesAndTheNextSh
   EXPECT_FALSE(answered("s2"));
 }
 
+TEST_P(RewardedFormatsTest, OnlyTheAdOfTheFormatClosedLastKeepsALateRewardPendingAndEarlierOnesAreReleased) {
+  const Format& other = format().name == "rewarded" ? kRewardedInterstitial : kRewarded;
+  const auto a = prepare("pa", {{"adId", "A"}});
+  const auto o = prepare("po", {{"adId", "O"}}, &other);
+  const auto b = prepare("pb", {{"adId", "B"}});
+  show("s1", {{"adId", "A"}});
+  presentAndDismiss(a);
+  call("so", other.show);
+  presentAndDismiss(o);  // an ad of the other format closing leaves A's reward pending
+  ASSERT_EQ(AdsControl::rewardsPending().size(), 2u);
+  show("s2", {{"adId", "B"}});
+  presentAndDismiss(b);
+
+  // B closed after A: A's reward is gone, and the SDK holds A no more.
+  std::vector<std::uint64_t> pending;
+  for (const auto& p : AdsControl::rewardsPending()) pending.push_back(p.adId);
+  EXPECT_EQ(pending, (std::vector<std::uint64_t>{o, b}));
+  EXPECT_FALSE(AdsControl::earnReward(a, reward("lives", "3")));
+  for (const auto& loaded : AdsControl::loadedAds()) EXPECT_NE(loaded.id, a);
+  earn(b, reward("lives", "1"));
+  EXPECT_EQ(resolved("s2"), (json{{"type", "lives"}, {"amount", 1}}));
+  EXPECT_FALSE(answered("s1"));
+}
+
 TEST_P(RewardedFormatsTest, LoadWithNeitherAdNorErrorFailsWithoutEventOrLogLine) {
   call("p", format().prepare, {{"adId", "A"}});
   ASSERT_TRUE(AdsControl::loadEndsEmpty(onlyPendingLoad()));

@@ -40,7 +40,9 @@ TEST(ScenarioReader, BadLinesSayWhatIsWrong) {
       {R"({"call": "A.b", "options": null})", R"(field "options" must be an object)"},
       {R"({"call": "A.b", "scene": -1})", R"(field "scene" must not be negative)"},
       {R"({"call": "A.b", "scene": 1.5})", R"(field "scene" must be an integer)"},
-      {R"({"call": "A.b", "option": {}})", R"(unknown field "option" in a call line (its fields: call, id, options, scene))"},
+      {R"({"call": "A.b", "thread": "worker"})", R"(field "thread" must be "runtime", "main" or "other")"},
+      {R"({"call": "A.b", "thread": 1})", R"(field "thread" must be a string)"},
+      {R"({"call": "A.b", "option": {}})", R"(unknown field "option" in a call line (its fields: call, id, options, scene, thread))"},
       {R"({"wait": "1"})", R"(field "wait" must be a number)"},
       {R"({"wait": true})", R"(field "wait" must be a number)"},
       {R"({"wait": -0.5})", R"(field "wait" must be from 0 to 1000000 seconds)"},
@@ -88,6 +90,12 @@ TEST(ScenarioReader, ReadsEntriesWithTheirDefaults) {
   EXPECT_EQ(call.id, "line 6");
   EXPECT_EQ(call.options, json::object());
   EXPECT_EQ(call.scene, 0u);
+  EXPECT_EQ(call.thread, CallingThread::Runtime);
+  for (const auto& [name, thread] : std::vector<std::pair<std::string, CallingThread>>{
+           {"runtime", CallingThread::Runtime}, {"main", CallingThread::Main}, {"other", CallingThread::Other}}) {
+    const auto picked = std::get<ScenarioLine::Call>(reader.read(R"({"call": "A.b", "id": ")" + name + R"(", "thread": ")" + name + R"("})").what);
+    EXPECT_EQ(picked.thread, thread) << name;
+  }
 
   const auto full = std::get<ScenarioLine::Call>(
       reader.read(R"(  {"call": "VostraneSignIn.apple", "id": "a1", "options": {"nonce": "n"}, "scene": 2}  )" "\r").what);
