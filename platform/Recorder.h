@@ -3,6 +3,7 @@
 // events, log and standard-output lines, the idle timer, media suspension, screen changes. Each
 // record is one transcript line without its time. Thread-safe; listeners run on the recording
 // thread, under no lock of the recorder's.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,6 +23,12 @@ class Recorder {
   explicit Recorder(const Clock& clock) : clock_(clock) {}
 
   void record(std::string kind, json line);
+  // What the system asked of the platform (an ad request, a configuration, a sheet's window): a
+  // "platform" line naming it, {"platform": what, ...fields}, written only while platform lines
+  // are on, so transcripts that do not ask for them stay as they are. Off at first.
+  void recordPlatform(const std::string& what, json fields = json::object());
+  void setPlatformLines(bool on) { platformLines_ = on; }
+  bool platformLines() const { return platformLines_; }
   void addListener(std::function<void(const Record&)> listener);
 
   std::vector<Record> all() const;
@@ -31,6 +38,7 @@ class Recorder {
 
  private:
   const Clock& clock_;
+  std::atomic<bool> platformLines_{false};
   mutable std::mutex mutex_;
   std::mutex deliver_;  // keeps listeners' output in record order across threads
   std::vector<Record> records_;

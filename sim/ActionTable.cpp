@@ -82,7 +82,8 @@ ActionTable makeActionTable() {
   addAdsActions(table);
   addConsentActions(table);
   addHostActions(table);
-  table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "net.mapHost", "net.startOAuthServer",
+  addRuntimeActions(table);
+  table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "device.platformLines", "net.mapHost", "net.startOAuthServer",
                    "net.trustCA", "random.fail", "tracking.setStatus", "web.refuseStart"});
   return table;
 }

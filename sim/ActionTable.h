@@ -69,5 +69,6 @@ void addGoogleActions(ActionTable& table);    // web.*, net.*: web-authenticatio
 void addAdsActions(ActionTable& table);       // ads.*, tracking.*: the advertising SDK and tracking
 void addConsentActions(ActionTable& table);   // consent.*: the consent SDK
 void addHostActions(ActionTable& table);      // device.*: the host's own settings
+void addRuntimeActions(ActionTable& table);   // runtime.*: plugins, bridges and web views torn down
 
 ActionTable makeActionTable();

@@ -62,6 +62,7 @@ int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIAppli
   {
     PlatformContext context(options.clockFor(inputIsTerminal));
     context.recorder().addListener([&writer](const Record& record) { writer.write(record); });
+    context.recorder().setPlatformLines(options.platformLines);
     Device device(context);
     prepare(device, actions);
     ScenarioRunner(device, actions, [&] { launch(device, delegateClass); }).run(options.scenario ? scenarioFile : standardInput);
@@ -84,7 +85,7 @@ void DeviceHost::prepare(Device& device, const ActionTable& actions) {
 
 void DeviceHost::launch(Device& device, const ClassOf<UIApplicationDelegate>& delegateClass) {
   UIKitControl::launch(delegateClass);
-  device.scenes().push_back(UIKitControl::connectWindowScene());
+  device.addScene(UIKitControl::connectWindowScene());
   UIKitControl::becomeActive();
   device.context().mainRunLoop().runUntilIdle();
 }
@@ -104,6 +105,8 @@ Options:
                          gives one transcript. real: wall time, timers fire while you type.
                          Default: real when standard input is a terminal, else virtual.
   --pretty               aligned, readable lines (time, kind, value) instead of JSON
+  --platform-lines       also write "platform" lines: what the system asked of the platform (ad
+                         requests, SDK starts, volume, consent parameters, sheets' windows, ...)
   --help                 this text
 
 Scenario: one JSON object per line; blank lines and lines starting with # are skipped. After
@@ -122,8 +125,10 @@ error line naming it, and the run goes on.
 
 Transcript: one JSON object per line, {"t": seconds, KIND: value, ...}, with KIND one of
   answer (with "resolve", or "reject" {"message", "code"}), event (with "data"), log, stdout,
-  idleTimerDisabled, webMediaSuspended, screen, error ({"line", "message"}, or a call answered
-  twice), and last: end {"unanswered": [ids of calls never answered]}.
+  idleTimerDisabled, webMediaSuspended (with "scene" once two window scenes are connected),
+  screen, script, error ({"line", "message"}, or a call answered twice), platform (only with
+  --platform-lines or device.platformLines), and last: end {"unanswered": [ids of calls never
+  answered]}.
 
 Device actions:
 )";

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/JSON.h"
@@ -18,6 +19,9 @@ struct ScenarioLine {
     json options;
     std::size_t scene = 0;  // which window scene's bridge, in the order they connected
   };
+  struct Calls {  // the page makes several calls before the device runs
+    std::vector<Call> calls;
+  };
   struct Wait {  // device time passes
     Duration duration;
   };
@@ -30,5 +34,5 @@ struct ScenarioLine {
   };
 
   std::size_t number = 0;  // from 1
-  std::variant<Skip, Call, Wait, Action, Bad> what;
+  std::variant<Skip, Call, Calls, Wait, Action, Bad> what;
 };

@@ -56,12 +56,19 @@ AdPresentation presentation(const json& line, bool onScreen) {
   throw pick.none(onScreen ? "no ad on screen" : "no ad waiting to present");
 }
 
-// The ad that reports a paid value: the one on screen, else the newest loaded one.
+// The ad that reports a paid value: the one on screen, else the newest loaded one; with
+// "dismissed" true, the newest one the user closed that the app still holds.
 std::uint64_t paidAd(const json& line) {
   const AdPick pick(line);
+  const bool dismissed = line.contains("dismissed") && requiredBool(line, "dismissed");
+  const auto ads = AdsControl::loadedAds();
+  if (dismissed) {
+    for (auto it = ads.rbegin(); it != ads.rend(); ++it)
+      if (it->dismissed && pick.matches(it->adUnitId, it->format)) return it->id;
+    throw pick.none("no closed ad that the app still holds");
+  }
   for (const auto& p : AdsControl::presentations())
     if (p.onScreen && pick.matches(p.adUnitId, p.format)) return p.adId;
-  const auto ads = AdsControl::loadedAds();
   for (auto it = ads.rbegin(); it != ads.rend(); ++it)
     if (pick.matches(it->adUnitId, it->format)) return it->id;
   throw pick.none("no loaded ad");
@@ -79,10 +86,30 @@ std::uint64_t rewardedAd(const json& line) {
   throw pick.none("no rewarded ad with its reward pending");
 }
 
-std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::optional<std::string> network, std::optional<std::string> responseId) {
-  return std::make_shared<ResponseInfo>(ResponseInfo{responseId.value_or("response-" + std::to_string(loadId)),
-                                                     ResponseInfo::AdNetworkResponseInfo{network.value_or("SampleAdNetworkAdapter")}});
+// What the ad network sends by default: "response-N" served by the sample adapter.
+std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId) {
+  return std::make_shared<ResponseInfo>(
+      ResponseInfo{"response-" + std::to_string(loadId), ResponseInfo::AdNetworkResponseInfo{"SampleAdNetworkAdapter"}});
 }
+
+// The response information a line gives an ad: none with "responseInfo" false; otherwise the
+// "responseId" and the adapter class "network" (each by default when left out, missing when null).
+std::shared_ptr<const ResponseInfo> responseInfoOf(const json& line, std::uint64_t id) {
+  if (line.contains("responseInfo") && !requiredBool(line, "responseInfo")) return nullptr;
+  auto info = std::make_shared<ResponseInfo>(*responseInfo(id));
+  if (line.contains("responseId")) info->responseIdentifier = line["responseId"].is_null() ? std::nullopt : optionalString(line, "responseId");
+  if (line.contains("network")) {
+    if (line["network"].is_null())
+      info->loadedAdNetworkResponseInfo.reset();
+    else
+      info->loadedAdNetworkResponseInfo = ResponseInfo::AdNetworkResponseInfo{requiredString(line, "network")};
+  }
+  return info;
+}
+
+const std::string kResponseInfoFields =
+    "network (string, optional: the adapter class name; null: no loaded ad-network response), responseId (string, optional; null: "
+    "none), responseInfo (boolean, optional: false for no response information at all)";
 
 NSDecimalNumber decimalField(const json& line, const std::string& field, std::optional<std::string> byDefault = std::nullopt) {
   auto it = line.find(field);
@@ -122,13 +149,11 @@ std::uint64_t banner(const json& line) {
 const std::string kBannerField = "adUnitId (string, optional: picks the banner)";
 
 void addBannerActions(ActionTable& table) {
-  table.add(DeviceAction{"banner.receiveAd",
-                         kBannerField + ", network (string, optional), responseId (string, optional), responseInfo (boolean, optional: false for none)",
+  table.add(DeviceAction{"banner.receiveAd", kBannerField + ", " + kResponseInfoFields,
                          "an ad arrives in the newest banner: its first ad, or a refresh",
                          [](Device&, const json& line) {
                            const auto id = banner(line);
-                           const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
-                           BannerControl::receiveAd(id, withInfo ? responseInfo(id, optionalString(line, "network"), optionalString(line, "responseId")) : nullptr);
+                           BannerControl::receiveAd(id, responseInfoOf(line, id));
                          }});
   table.add(DeviceAction{"banner.failToLoad", kBannerField + ", code (integer, optional, default 3), message (string)",
                          "the newest banner's load or refresh fails with that error",
@@ -154,7 +179,7 @@ void addBannerActions(ActionTable& table) {
                                      [](Device& device) {
                                        BannerControl::setObserver([&device](std::uint64_t id) {
                                          device.scheduleAutopilot("banner", seconds(1),
-                                                                  [id] { BannerControl::receiveAd(id, responseInfo(id, std::nullopt, std::nullopt)); });
+                                                                  [id] { BannerControl::receiveAd(id, responseInfo(id)); });
                                        });
                                      }});
 }
@@ -165,12 +190,11 @@ void addAdsActions(ActionTable& table) {
   addBannerActions(table);
   table.add(DeviceAction{
       "ads.loadSucceeds",
-      kAdUnitField + ", network (string, optional: the adapter class name), responseId (string, optional), responseInfo (boolean, optional: false for an ad without response information)",
+      kAdUnitField + ", " + kResponseInfoFields,
       "the oldest ad load in flight delivers an ad",
       [](Device&, const json& line) {
         const auto load = pendingLoad(line);
-        const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
-        AdsControl::loadSucceeds(load.id, withInfo ? responseInfo(load.id, optionalString(line, "network"), optionalString(line, "responseId")) : nullptr);
+        AdsControl::loadSucceeds(load.id, responseInfoOf(line, load.id));
       }});
   table.add(DeviceAction{"ads.loadFails", kAdUnitField + ", code (integer), message (string)",
                          "the oldest ad load in flight fails with that error",
@@ -194,7 +218,8 @@ void addAdsActions(ActionTable& table) {
                          }});
   table.add(DeviceAction{
       "ads.paid",
-      kAdUnitField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3: precise)",
+      kAdUnitField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3: precise), "
+                     "dismissed (boolean, optional: true picks the newest ad the user closed that the app still holds)",
       "the ad on screen (else the newest loaded ad) reports what it earned, from an ad network thread",
       [](Device&, const json& line) {
         const auto value = paidValue(line);
@@ -230,7 +255,7 @@ void addAdsActions(ActionTable& table) {
       [](Device& device) {
         AdsControl::setObservers(
             [&device](const PendingAdLoad& load) {
-              device.scheduleAutopilot("ads", seconds(1), [id = load.id] { AdsControl::loadSucceeds(id, responseInfo(id, std::nullopt, std::nullopt)); });
+              device.scheduleAutopilot("ads", seconds(1), [id = load.id] { AdsControl::loadSucceeds(id, responseInfo(id)); });
             },
             [&device](const AdPresentation& p) {
               device.scheduleAutopilot("ads", Duration::zero(), [id = p.adId] { AdsControl::presentAd(id); });
