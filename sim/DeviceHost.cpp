@@ -114,6 +114,11 @@ every line the device runs until idle.
   {"call": "Plugin.method", "id": "c1", "options": {...}}
         the page calls a plugin method; "id" defaults to "line N", "options" to {}, and
         "scene": N picks the bridge of another window scene (0, the first, by default)
+  {"calls": [{"call": "Plugin.method", "id": "c1"}, {"call": ...}]}
+        the page makes several calls before the device runs ("id" defaults to "line N.K"): the
+        runtime invokes them one after another in the order listed, and the main queue runs
+        nothing until all are invoked, so their first main-queue hops queue in the list's order,
+        ahead of any second hop. One bad member makes the line bad, and none is sent
   {"wait": 3.5}
         3.5 seconds of device time pass; what falls due runs, in order
   {"device": "area.verb", ...fields}
