@@ -15,7 +15,7 @@
 class AppDelegate : public UIApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {
  public:
   std::shared_ptr<UIWindow> window() const override { return window_; }
-  void setWindow(std::shared_ptr<UIWindow> window) { window_ = std::move(window); }
+  void setWindow(std::shared_ptr<UIWindow> window) override { window_ = std::move(window); }
 
   bool applicationDidFinishLaunchingWithOptions(UIApplication& application,
                                                 const std::map<std::string, std::string>& launchOptions) override;

@@ -45,3 +45,10 @@ void Recorder::clear() {
   std::lock_guard lock(mutex_);
   records_.clear();
 }
+
+void Recorder::recordPlatform(const std::string& what, json fields) {
+  if (!platformLines_) return;
+  json line{{"platform", what}};
+  for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+  record("platform", std::move(line));
+}

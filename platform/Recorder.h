@@ -7,6 +7,7 @@
 // Records go to the listeners as they happen. The recorder keeps them for reading back only while it
 // captures: a fresh recorder does (tests read what happened), the device host switches capturing
 // off, so a device that runs for hours keeps nothing of what it has written out.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,6 +27,12 @@ class Recorder {
   explicit Recorder(const Clock& clock) : clock_(clock) {}
 
   void record(std::string kind, json line);
+  // What the system asked of the platform (an ad request, a configuration, a sheet's window): a
+  // "platform" line naming it, {"platform": what, ...fields}, written only while platform lines
+  // are on, so transcripts that do not ask for them stay as they are. Off at first.
+  void recordPlatform(const std::string& what, json fields = json::object());
+  void setPlatformLines(bool on) { platformLines_ = on; }
+  bool platformLines() const { return platformLines_; }
   void addListener(std::function<void(const Record&)> listener);
 
   // Whether records are kept for all() and values(); switching it off drops those kept.
@@ -40,6 +47,7 @@ class Recorder {
 
  private:
   const Clock& clock_;
+  std::atomic<bool> platformLines_{false};
   mutable std::mutex mutex_;
   std::mutex deliver_;  // keeps listeners' output in record order across threads
   bool capturing_ = true;

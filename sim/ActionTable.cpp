@@ -84,7 +84,8 @@ ActionTable makeActionTable() {
   addNativeActions(table);
   addScreenActions(table);
   addHostActions(table);
-  table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "net.mapHost", "net.startOAuthServer",
+  addRuntimeActions(table);
+  table.markSetUp({"audio.failActivation", "audio.failCategory", "device.autopilot", "device.platformLines", "net.mapHost", "net.startOAuthServer",
                    "net.trustCA", "random.fail", "tracking.setStatus", "web.refuseStart"});
   return table;
 }

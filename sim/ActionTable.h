@@ -71,5 +71,6 @@ void addConsentActions(ActionTable& table);   // consent.*: the consent SDK
 void addNativeActions(ActionTable& table);    // native.*: the SDK's native ads
 void addScreenActions(ActionTable& table);    // screen.*: what the screen shows
 void addHostActions(ActionTable& table);      // device.*: the host's own settings
+void addRuntimeActions(ActionTable& table);   // runtime.*: plugins, bridges and web views torn down
 
 ActionTable makeActionTable();

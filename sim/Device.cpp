@@ -3,18 +3,41 @@
 #include "platform/uikit/UIWindow.h"
 #include "sim/ActionTable.h"
 
-std::shared_ptr<Bridge> Device::bridge(std::size_t sceneIndex) const {
+namespace {
+
+std::shared_ptr<BridgeViewController> pageIn(const UIWindowScene& scene) {
+  for (const auto& window : scene.windows())
+    if (auto root = std::dynamic_pointer_cast<BridgeViewController>(window->rootViewController())) return root;
+  return nullptr;
+}
+
+}  // namespace
+
+void Device::addScene(const std::shared_ptr<UIScene>& scene) {
+  scenes_.push_back(scene);
+  if (auto windowScene = std::dynamic_pointer_cast<UIWindowScene>(scene)) pages_[scene.get()] = pageIn(*windowScene);
+}
+
+std::shared_ptr<UIWindowScene> Device::windowScene(std::size_t sceneIndex) const {
   std::size_t windowScenes = 0;
   for (const auto& scene : scenes_) {
     auto windowScene = std::dynamic_pointer_cast<UIWindowScene>(scene);
-    if (!windowScene) continue;
-    if (windowScenes++ != sceneIndex) continue;
-    for (const auto& window : windowScene->windows()) {
-      if (auto root = std::dynamic_pointer_cast<BridgeViewController>(window->rootViewController())) return root->bridge();
-    }
-    return nullptr;
+    if (windowScene && windowScenes++ == sceneIndex) return windowScene;
   }
   return nullptr;
+}
+
+std::shared_ptr<BridgeViewController> Device::page(std::size_t sceneIndex) const {
+  auto scene = windowScene(sceneIndex);
+  if (!scene) return nullptr;
+  if (auto page = pageIn(*scene)) return page;
+  auto found = pages_.find(scene.get());
+  return found != pages_.end() ? found->second.lock() : nullptr;
+}
+
+std::shared_ptr<Bridge> Device::bridge(std::size_t sceneIndex) const {
+  auto controller = page(sceneIndex);
+  return controller ? controller->bridge() : nullptr;
 }
 
 bool Device::autopilot(const std::string& area) const {

@@ -24,9 +24,19 @@ class Device {
 
   // Window scenes the host connected, first the one it boots with.
   std::vector<std::shared_ptr<UIScene>>& scenes() { return scenes_; }
-  // The bridge of the first connected window scene's key window's root, if it is a bridge view
-  // controller: where page calls and page actions go unless a line names another scene.
+  // Adds a scene the host connected and remembers the bridge view controller at its window's root.
+  void addScene(const std::shared_ptr<UIScene>& scene);
+  // The N-th window scene the host connected; none when there is none.
+  std::shared_ptr<UIWindowScene> windowScene(std::size_t sceneIndex) const;
+  // The bridge of the N-th window scene's page: the bridge view controller at the root of one of
+  // its windows, or the one found there when the scene connected (also once it has left its window,
+  // while it lives). Where page calls and page actions go unless a line names another scene.
   std::shared_ptr<Bridge> bridge(std::size_t sceneIndex = 0) const;
+  // The bridge view controller of the N-th window scene's page, found as for bridge().
+  std::shared_ptr<BridgeViewController> page(std::size_t sceneIndex) const;
+  // The device keeps the object alive as long as it runs (a window it made, a root view controller
+  // taken out of its window).
+  void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
 
   // The autopilot answers what the platform would (a load succeeds a moment later, ...). Scenario
   // lines switch it off per area ("ads", "apple", ...) or as a whole ("all"). Every area's autopilot
@@ -56,6 +66,8 @@ class Device {
  private:
   PlatformContext& context_;
   std::vector<std::shared_ptr<UIScene>> scenes_;
+  std::map<const UIScene*, std::weak_ptr<BridgeViewController>> pages_;  // found when the scene connected
+  std::vector<std::shared_ptr<void>> kept_;
   std::map<std::string, bool> autopilot_;  // areas switched on their own
   bool autopilotDefault_ = true;            // every other area: the last "all" line, on at first
   std::set<std::string> autopilotAreas_;

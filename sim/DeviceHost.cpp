@@ -64,6 +64,7 @@ int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIAppli
     // Each record is written out as it happens; keeping them would grow with every line.
     context.recorder().setCapturing(false);
     context.recorder().addListener([&writer](const Record& record) { writer.write(record); });
+    context.recorder().setPlatformLines(options.platformLines);
     Device device(context);
     prepare(device, actions);
     ScenarioRunner(device, actions, [&] { launch(device, delegateClass); }).run(options.scenario ? scenarioFile : standardInput);
@@ -86,7 +87,7 @@ void DeviceHost::prepare(Device& device, const ActionTable& actions) {
 
 void DeviceHost::launch(Device& device, const ClassOf<UIApplicationDelegate>& delegateClass) {
   UIKitControl::launch(delegateClass);
-  device.scenes().push_back(UIKitControl::connectWindowScene());
+  device.addScene(UIKitControl::connectWindowScene());
   UIKitControl::becomeActive();
   device.context().mainRunLoop().runUntilIdle();
 }
@@ -106,6 +107,8 @@ Options:
                          gives one transcript. real: wall time, timers fire while you type.
                          Default: real when standard input is a terminal, else virtual.
   --pretty               aligned, readable lines (time, kind, value) instead of JSON
+  --platform-lines       also write "platform" lines: what the system asked of the platform (ad
+                         requests, SDK starts, volume, consent parameters, sheets' windows, ...)
   --help                 this text
 
 Scenario: one JSON object per line; blank lines and lines starting with # are skipped. After
@@ -116,6 +119,12 @@ every line the device runs until idle.
         "thread" the calling thread: "runtime" (the runtime's own, the default), "main" (the
         main thread, in a later turn of the main queue) or "other" (one of a pool of eight
         other calling threads, taken in turn)
+  {"calls": [{"call": "Plugin.method", "id": "c1"}, {"call": ...}]}
+        the page makes several calls before the device runs ("id" defaults to "line N.K"): the
+        runtime invokes them one after another in the order listed, on its own calling thread
+        (no "thread" field), and the main queue runs nothing until all are invoked, so their
+        first main-queue hops queue in the list's order, ahead of any second hop. One bad member
+        makes the line bad, and none is sent
   {"wait": 3.5}
         3.5 seconds of device time pass; what falls due runs, in order
   {"device": "area.verb", ...fields}
@@ -127,10 +136,12 @@ error line naming it, and the run goes on.
 
 Transcript: one JSON object per line, {"t": seconds, KIND: value, ...}, with KIND one of
   answer (with "resolve", or "reject" {"message", "code"}), event (with "data"), log, stdout,
-  idleTimerDisabled, webMediaSuspended, screen (a banner, a full-screen ad, a form or a native
-  ad: {"nativeAd": id, "adUnitId", "shown", "clip", "frame", "order"}, once per settled change),
-  script, view (a native ad view as drawn, from native.describe), error ({"line", "message"}, or a
-  call answered twice), and last: end {"unanswered": [ids of calls never answered]}.
+  idleTimerDisabled, webMediaSuspended (with "scene" once two window scenes are connected),
+  screen (a banner, a full-screen ad, a form or a native ad: {"nativeAd": id, "adUnitId",
+  "shown", "clip", "frame", "order"}, once per settled change), script, view (a native ad view
+  as drawn, from native.describe), error ({"line", "message"}, or a call answered twice),
+  platform (only with --platform-lines or device.platformLines), and last: end {"unanswered":
+  [ids of calls never answered]}.
 
 Device actions:
 )";

@@ -21,6 +21,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
       options.help = true;
     } else if (arg == "--pretty") {
       options.pretty = true;
+    } else if (arg == "--platform-lines") {
+      options.platformLines = true;
     } else if (arg == "--scenario" || arg == "--transcript") {
       std::optional<std::string>& target = arg == "--scenario" ? options.scenario : options.transcript;
       if (target) return fail(arg + " is given twice");
@@ -45,5 +47,5 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
 }
 
 std::string HostOptions::usage() {
-  return "usage: vostrane [--scenario FILE] [--transcript FILE] [--clock virtual|real] [--pretty] [--help]";
+  return "usage: vostrane [--scenario FILE] [--transcript FILE] [--clock virtual|real] [--pretty] [--platform-lines] [--help]";
 }

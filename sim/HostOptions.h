@@ -12,6 +12,7 @@ struct HostOptions {
   std::optional<std::string> transcript;  // none: standard output
   std::optional<Clock::Kind> clock;       // none: the default for the input (see clockFor)
   bool pretty = false;
+  bool platformLines = false;  // "platform" lines: what the system asked of the platform
   bool help = false;
 
   // The clock the device runs on: the one asked for, else virtual for a scenario file or piped

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/JSON.h"
@@ -20,6 +21,9 @@ struct ScenarioLine {
     std::size_t scene = 0;  // which window scene's bridge, in the order they connected
     CallingThread thread = CallingThread::Runtime;
   };
+  struct Calls {  // the page makes several calls before the device runs
+    std::vector<Call> calls;
+  };
   struct Wait {  // device time passes
     Duration duration;
   };
@@ -32,5 +36,5 @@ struct ScenarioLine {
   };
 
   std::size_t number = 0;  // from 1
-  std::variant<Skip, Call, Wait, Action, Bad> what;
+  std::variant<Skip, Call, Calls, Wait, Action, Bad> what;
 };

@@ -91,13 +91,19 @@ ScenarioLine ScenarioReader::read(std::string_view text) {
     return entry;
   }
   try {
-    const int kinds = int(line.contains("call")) + int(line.contains("wait")) + int(line.contains("device"));
+    // A "calls" line is the group form of a call line.
+    const int kinds =
+        int(line.contains("call")) + int(line.contains("calls")) + int(line.contains("wait")) + int(line.contains("device"));
     if (kinds != 1)
       throw ScenarioError(std::string(kinds == 0 ? "unknown kind of line" : "more than one kind in a line") +
                           ": a line has one of \"call\", \"wait\" or \"device\"");
-    if (line.contains("call"))
-      entry.what = readCall(line, entry.number);
-    else if (line.contains("wait"))
+    if (line.contains("call")) {
+      auto call = readCall(line, "line " + std::to_string(entry.number));
+      takeId(call.id, entry.number);
+      entry.what = std::move(call);
+    } else if (line.contains("calls")) {
+      entry.what = readCalls(line, entry.number);
+    } else if (line.contains("wait"))
       entry.what = readWait(line);
     else
       entry.what = readAction(line);
@@ -107,7 +113,7 @@ ScenarioLine ScenarioReader::read(std::string_view text) {
   return entry;
 }
 
-ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number) {
+ScenarioLine::Call ScenarioReader::readCall(const json& line, const std::string& defaultId) {
   onlyFields(line, "call", {"call", "id", "options", "scene", "thread"});
   ScenarioLine::Call call;
   const std::string name = requiredString(line, "call");
@@ -118,7 +124,7 @@ ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number
   call.plugin = name.substr(0, dot);
   call.method = name.substr(dot + 1);
 
-  call.id = optionalString(line, "id").value_or(UsedCallIds::defaultId(number));
+  call.id = optionalString(line, "id").value_or(defaultId);
   if (call.id.empty()) throw ScenarioError("field \"id\" must not be empty");
 
   call.options = line.contains("options") ? line["options"] : json::object();
@@ -138,10 +144,34 @@ ScenarioLine::Call ScenarioReader::readCall(const json& line, std::size_t number
       throw ScenarioError("field \"thread\" must be \"runtime\", \"main\" or \"other\"");
   }
 
-  // Checked last: only a call that is made takes its id.
   if (auto used = callIds_.takenBy(call.id)) throw ScenarioError("call id \"" + call.id + "\" is taken by line " + std::to_string(*used));
-  callIds_.take(call.id, number);
   return call;
+}
+
+// Last, once the whole line is good: only a call that is made takes its id.
+void ScenarioReader::takeId(const std::string& id, std::size_t number) { callIds_.take(id, number); }
+
+ScenarioLine::Calls ScenarioReader::readCalls(const json& line, std::size_t number) {
+  onlyFields(line, "calls", {"calls"});
+  const json& list = line["calls"];
+  if (!list.is_array() || list.empty()) throw ScenarioError("field \"calls\" must be a non-empty array of call lines");
+  ScenarioLine::Calls calls;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string which = "call " + std::to_string(i + 1) + " of \"calls\": ";
+    try {
+      if (!list[i].is_object() || !list[i].contains("call")) throw ScenarioError("must be a call line, {\"call\": \"Plugin.method\", ...}");
+      auto call = readCall(list[i], "line " + std::to_string(number) + "." + std::to_string(i + 1));
+      // The line's ordering holds for the runtime's own calling thread, where its calls go one after another.
+      if (call.thread != CallingThread::Runtime) throw ScenarioError("field \"thread\" is not taken by a call of a \"calls\" line");
+      for (const auto& earlier : calls.calls)
+        if (earlier.id == call.id) throw ScenarioError("call id \"" + call.id + "\" is taken by an earlier call of the line");
+      calls.calls.push_back(std::move(call));
+    } catch (const ScenarioError& e) {
+      throw ScenarioError(which + e.what());
+    }
+  }
+  for (const auto& call : calls.calls) takeId(call.id, number);
+  return calls;
 }
 
 ScenarioLine::Wait ScenarioReader::readWait(const json& line) {

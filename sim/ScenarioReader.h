@@ -22,7 +22,10 @@ class ScenarioReader {
   static constexpr int maxDepth = 100;
 
  private:
-  ScenarioLine::Call readCall(const json& line, std::size_t number);
+  // A call, its id by default defaultId; takeId then makes the call take it.
+  ScenarioLine::Call readCall(const json& line, const std::string& defaultId);
+  void takeId(const std::string& id, std::size_t number);
+  ScenarioLine::Calls readCalls(const json& line, std::size_t number);
   ScenarioLine::Wait readWait(const json& line);
   ScenarioLine::Action readAction(const json& line);
 

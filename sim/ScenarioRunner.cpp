@@ -50,6 +50,8 @@ void ScenarioRunner::runLine(std::string_view text) {
   }
   if (auto* c = std::get_if<ScenarioLine::Call>(&line.what)) {
     call(*c, line.number);
+  } else if (auto* group = std::get_if<ScenarioLine::Calls>(&line.what)) {
+    calls(*group, line.number);
   } else if (auto* wait = std::get_if<ScenarioLine::Wait>(&line.what)) {
     loop.advanceBy(wait->duration);
   } else if (auto* action = std::get_if<ScenarioLine::Action>(&line.what)) {
@@ -77,6 +79,16 @@ void ScenarioRunner::call(const ScenarioLine::Call& call, std::size_t number) {
     return;
   }
   RuntimeControl::dispatch(bridge, call.plugin, call.method, call.id, call.options, call.thread);
+}
+
+void ScenarioRunner::calls(const ScenarioLine::Calls& group, std::size_t number) {
+  // All or none: a call whose scene has no bridge makes the whole line bad.
+  for (const auto& c : group.calls)
+    if (!device_.bridge(c.scene)) return bad(number, "there is no window scene " + std::to_string(c.scene) + " with a bridge");
+  for (const auto& c : group.calls) call(c, number);
+  // Every call is invoked, one after another, before the main queue runs a block: their first
+  // hops wait there side by side, in the order of the list.
+  RuntimeControl::waitUntilInvoked();
 }
 
 void ScenarioRunner::bad(std::size_t number, const std::string& message) {

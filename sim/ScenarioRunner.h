@@ -34,6 +34,7 @@ class ScenarioRunner {
  private:
   void runInteractive(std::istream& input);
   void call(const ScenarioLine::Call& call, std::size_t number);
+  void calls(const ScenarioLine::Calls& group, std::size_t number);
   void bad(std::size_t number, const std::string& message);
   // Runs until idle, then writes what changed on screen.
   void settle();

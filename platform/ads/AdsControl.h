@@ -39,6 +39,7 @@ struct LoadedAd {
   std::uint64_t id = 0;
   std::string format;
   std::string adUnitId;
+  bool dismissed = false;  // it was on screen and the user closed it
 };
 
 class AdsControl {
@@ -58,7 +59,8 @@ class AdsControl {
   static bool loadFails(std::uint64_t loadId, long code, const std::string& description);
   static bool loadEndsEmpty(std::uint64_t loadId);
 
-  // Ads the app still holds, oldest first.
+  // Ads the app still holds (also ones closed already, while something of the app keeps them),
+  // oldest first.
   static std::vector<LoadedAd> loadedAds();
 
   // Ads asked to present and not yet gone from the screen, oldest first.

@@ -1,6 +1,7 @@
 #include "platform/ads/BannerView.h"
 
 #include "platform/PlatformContext.h"
+#include "platform/ads/AdLoadLine.h"
 #include "platform/ads/BannerRegistry.h"
 #include "platform/uikit/UIWindow.h"
 
@@ -8,6 +9,8 @@ BannerView::BannerView(const AdSize& adSize) : UIView(CGRect::make(0, 0, adSize.
 
 void BannerView::loadRequest(const std::shared_ptr<const AdRequest>& request) {
   request_ = request;
+  recordAdLoad("banner", adUnitId_.value_or(""), request.get(),
+               json{{"adSize", adSize_.name}, {"width", adSize_.size.width}, {"height", adSize_.size.height}});
   if (id_ == 0) id_ = BannerRegistry::shared().add(std::static_pointer_cast<BannerView>(shared_from_this()));
 }
 

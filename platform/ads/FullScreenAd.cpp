@@ -1,5 +1,6 @@
 #include "platform/ads/FullScreenAd.h"
 
+#include "platform/ads/AdLoadLine.h"
 #include "platform/ads/AdsRegistry.h"
 
 FullScreenAd::PaidEventHandler FullScreenAd::paidEventHandler() const {
@@ -14,6 +15,7 @@ void FullScreenAd::setPaidEventHandler(PaidEventHandler handler) {
 
 void FullScreenAd::addLoad(const std::string& format, const std::string& adUnitId, const std::shared_ptr<const AdRequest>& request,
                            std::function<void(std::uint64_t, std::shared_ptr<const ResponseInfo>, ErrorPtr, bool)> finish) {
+  recordAdLoad(format, adUnitId, request.get());
   AdsRegistry::shared().addLoad(AdsRegistry::Load{0, format, adUnitId, request, std::move(finish)});
 }
 

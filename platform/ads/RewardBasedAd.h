@@ -13,9 +13,7 @@ class RewardBasedAd : public FullScreenAd {
  public:
   std::shared_ptr<const ServerSideVerificationOptions> serverSideVerificationOptions() const { return serverSideVerificationOptions_; }
   // Only the first options set count, as the ad network reads them once.
-  void setServerSideVerificationOptions(std::shared_ptr<const ServerSideVerificationOptions> options) {
-    if (!serverSideVerificationOptions_) serverSideVerificationOptions_ = std::move(options);
-  }
+  void setServerSideVerificationOptions(std::shared_ptr<const ServerSideVerificationOptions> options);
 
   // The reward, as the ad network set it when the user earned it.
   const AdReward& adReward() const { return adReward_; }

@@ -9,6 +9,7 @@
 #include "platform/authservices/ASAuthorizationError.h"
 #include "platform/authservices/AuthorizationControl.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/uikit/UIKitControl.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ void ASAuthorizationController::performRequests() {
     s.entries.push_back({pending, shared_from_this()});
   }
   recordSheet(pending, true);
+  PlatformContext::current().recorder().recordPlatform(
+      "apple.performRequests", json{{"request", pending.request}, {"scopes", pending.scopes},
+                                    {"nonce", pending.nonce ? json(*pending.nonce) : json(nullptr)},
+                                    {"anchor", UIKitControl::describeWindow(pending.anchor)}});
 }
 
 std::vector<PendingAuthorization> AuthorizationControl::pending() {

@@ -4,6 +4,7 @@
 #include "platform/authservices/ASWebAuthenticationSessions.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NSURLComponents.h"
+#include "platform/uikit/UIKitControl.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ bool ASWebAuthenticationSession::start() {
   state_ = State::OnScreen;
   sessions.presented(shared_from_this());
   recordSheet(url_, true);
+  // The URL's parameters (the flow's state among them) stay off the record.
+  PlatformContext::current().recorder().recordPlatform(
+      "web.start", json{{"callbackURLScheme", callbackURLScheme_},
+                        {"prefersEphemeralWebBrowserSession", prefersEphemeral_},
+                        {"anchor", UIKitControl::describeWindow(anchor_)}});
   return true;
 }
 

@@ -8,6 +8,11 @@ ConsentInformation& ConsentInformation::sharedInstance() { return PlatformContex
 // The update waits for the consent server, which the control face plays.
 void ConsentInformation::requestConsentInfoUpdateWithParameters(std::shared_ptr<const ConsentRequestParameters> parameters,
                                                                 std::function<void(ErrorPtr)> completion) {
+  json fields{{"tagForUnderAgeOfConsent", parameters && parameters->tagForUnderAgeOfConsent}, {"debugSettings", nullptr}};
+  if (parameters && parameters->debugSettings)
+    fields["debugSettings"] = json{{"geography", parameters->debugSettings->geography},
+                                   {"testDeviceIdentifiers", parameters->debugSettings->testDeviceIdentifiers}};
+  PlatformContext::current().recorder().recordPlatform("consent.requestConsentInfoUpdate", std::move(fields));
   ConsentState::shared().addUpdate(std::move(parameters), std::move(completion));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformContext.h"
 #include "platform/foundation/NSHTTPURLResponse.h"
+#include "platform/foundation/NSURLComponents.h"
 #include "platform/foundation/NSURLSessionDataTask.h"
 #include "platform/foundation/URLSessionState.h"
 
@@ -20,6 +21,13 @@ void NSURLSessionDataTask::resume() {
     completionHandler_ = nullptr;
   }
   if (!completion) return;
+  // Where the app sends what: the method and the URL without its query (the body stays off the
+  // record).
+  const auto components = NSURLComponents::componentsWithURLResolvingAgainstBaseURL(request_.URL(), false);
+  PlatformContext::current().recorder().recordPlatform(
+      "net.dataTask", json{{"method", request_.HTTPMethod()},
+                           {"url", components ? components->scheme().value_or("") + "://" + components->host().value_or("") + components->path()
+                                              : std::string()}});
   // Loads run side by side on background threads of the device; their completions then run one at
   // a time on the session's delegate queue. The state lives until the context goes, and the
   // context waits for background work before it goes.

@@ -14,7 +14,10 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
  public:
   explicit Bridge(std::shared_ptr<WKWebView> webView) : webView_(std::move(webView)) {}
 
-  std::shared_ptr<WKWebView> webView() const { return webView_; }
+  std::shared_ptr<WKWebView> webView() const {
+    std::lock_guard lock(mutex_);
+    return webView_;
+  }
 
   // Registers the instance under its script name (a later one with the same name replaces it), gives
   // it this bridge and calls its load hook. Answers whether it was registered.
@@ -32,6 +35,7 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   void sendEvent(const std::string& pluginName, const std::string& eventName, const json& data);
 
  private:
+  friend class RuntimeControl;
   std::shared_ptr<WKWebView> webView_;
   mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<Plugin>> plugins_;

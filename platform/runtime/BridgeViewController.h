@@ -25,5 +25,6 @@ class BridgeViewController : public UIViewController {
   void viewDidLoad() override;
 
  private:
+  friend class RuntimeControl;
   std::shared_ptr<Bridge> bridge_;
 };

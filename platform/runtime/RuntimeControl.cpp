@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <future>
 
 #include "platform/PlatformContext.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -79,6 +80,34 @@ CallPtr RuntimeControl::makeCall(const std::string& callbackId, const std::strin
   auto& service = PlatformContext::current().service<CallLogService>();
   service.log->opened(callbackId);
   return std::make_shared<PluginCall>(callbackId, methodName, std::move(options), service.log);
+}
+
+void RuntimeControl::waitUntilInvoked() {
+  std::promise<void> invoked;
+  auto done = invoked.get_future();
+  PlatformContext::current().service<CallingThreads>().runtime.async([&invoked] { invoked.set_value(); });
+  done.wait();
+}
+
+bool RuntimeControl::releasePlugin(Bridge& bridge, const std::string& jsName) {
+  if (!bridge.plugin(jsName)) return false;
+  bridge.removePlugin(jsName);
+  return true;
+}
+
+void RuntimeControl::releaseBridge(BridgeViewController& controller) {
+  auto released = std::move(controller.bridge_);
+  controller.bridge_ = nullptr;
+  // released goes here, on the calling thread.
+}
+
+void RuntimeControl::releaseWebView(Bridge& bridge) {
+  std::shared_ptr<WKWebView> released;
+  {
+    std::lock_guard lock(bridge.mutex_);
+    released = std::move(bridge.webView_);
+    bridge.webView_ = nullptr;
+  }
 }
 
 CallPtr RuntimeControl::dispatch(const std::shared_ptr<Bridge>& bridge, const std::string& pluginName, const std::string& methodName,

@@ -21,6 +21,7 @@
 
 #include "platform/runtime/Bridge.h"
 #include "platform/runtime/CallingThread.h"
+#include "platform/runtime/BridgeViewController.h"
 #include "platform/runtime/PluginCall.h"
 
 class CallLog : public CallResponder {
@@ -52,4 +53,16 @@ class RuntimeControl {
   // How many other calling threads the runtime has.
   static constexpr std::size_t otherThreads = 8;
   static CallLog& callLog();
+  // Blocks until the runtime's calling thread has invoked every call dispatched before, without
+  // running the main queue: whatever those calls submitted to the main queue waits there, in the
+  // order they submitted it. Main thread.
+  static void waitUntilInvoked();
+
+  // The runtime tears things down, on the calling thread, as when a page goes away: a plugin the
+  // bridge holds (false when it holds none of that name), a bridge view controller's bridge (with
+  // the plugins it holds), a bridge's web view. Each goes at once unless something else still
+  // holds it.
+  static bool releasePlugin(Bridge& bridge, const std::string& jsName);
+  static void releaseBridge(BridgeViewController& controller);
+  static void releaseWebView(Bridge& bridge);
 };

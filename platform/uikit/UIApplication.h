@@ -14,6 +14,8 @@ class UIApplicationDelegate : public UIResponder {
  public:
   // The delegate's window; a delegate without one answers none.
   virtual std::shared_ptr<UIWindow> window() const { return nullptr; }
+  // Sets the delegate's window; a delegate without a window of its own ignores it.
+  virtual void setWindow(std::shared_ptr<UIWindow> window) {}
 
   virtual bool applicationDidFinishLaunchingWithOptions(UIApplication& application, const std::map<std::string, std::string>& launchOptions) { return true; }
   virtual void applicationDidBecomeActive(UIApplication& application) {}

@@ -77,6 +77,7 @@ class UIWindowScene : public UIScene {
  private:
   friend class UIWindow;
   void addWindow(const std::shared_ptr<UIWindow>& window) { windows_.push_back(window); }
+  void removeWindow(const UIWindow& window);
   void makeKey(const std::shared_ptr<UIWindow>& window) { key_ = window; }
   std::weak_ptr<UIWindow> key_;
   CGRect screenBounds_ = CGRect::make(0, 0, 390, 844);

@@ -14,6 +14,12 @@ std::shared_ptr<UIWindow> UIWindow::initWithWindowScene(const std::shared_ptr<UI
   return window;
 }
 
+void UIWindow::setWindowScene(const std::shared_ptr<UIWindowScene>& scene) {
+  if (auto old = scene_.lock()) old->removeWindow(*this);
+  scene_ = scene;
+  if (scene) scene->addWindow(std::static_pointer_cast<UIWindow>(shared_from_this()));
+}
+
 std::shared_ptr<UIWindow> UIWindow::window() const {
   return std::static_pointer_cast<UIWindow>(std::const_pointer_cast<UIView>(shared_from_this()));
 }
@@ -54,4 +60,9 @@ std::vector<std::shared_ptr<UIWindow>> UIWindowScene::windows() const {
 
 std::shared_ptr<UIWindow> UIWindowScene::keyWindow() const {
   return key_.lock();
+}
+
+void UIWindowScene::removeWindow(const UIWindow& window) {
+  std::erase_if(windows_, [&](const std::weak_ptr<UIWindow>& w) { return w.expired() || w.lock().get() == &window; });
+  if (key_.lock().get() == &window) key_.reset();
 }

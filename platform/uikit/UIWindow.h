@@ -15,6 +15,9 @@ class UIWindow : public UIView {
 
   std::shared_ptr<UIWindow> window() const override;
   std::shared_ptr<UIWindowScene> windowScene() const { return scene_.lock(); }
+  // Moves the window to another window scene, or to none: it leaves its old scene's windows, and
+  // stops being that scene's key window.
+  void setWindowScene(const std::shared_ptr<UIWindowScene>& scene);
 
   std::shared_ptr<UIViewController> rootViewController() const { return root_; }
   void setRootViewController(std::shared_ptr<UIViewController> controller);

@@ -8,6 +8,8 @@
 
 #include "platform/PlatformContext.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/uikit/UIKitControl.h"
+#include "platform/uikit/UIWindow.h"
 #include "platform/webkit/WebKitControl.h"
 
 // The page's JavaScript engine: one Duktape heap per web view.
@@ -225,7 +227,15 @@ void WKWebView::evaluateJavaScript(const std::string& script, EvaluationCompleti
 
 void WKWebView::setAllMediaPlaybackSuspended(bool suspended, std::function<void()> completion) {
   mediaSuspended_ = suspended;
-  PlatformContext::current().recorder().record("webMediaSuspended", json{{"webMediaSuspended", suspended}});
+  json line{{"webMediaSuspended", suspended}};
+  // With two window scenes or more, which page was told: its window scene's index (null for a web
+  // view in no window).
+  if (UIKitControl::windowSceneCount() > 1) {
+    auto scene = window() ? window()->windowScene() : nullptr;
+    const auto index = scene ? UIKitControl::windowSceneIndex(*scene) : std::nullopt;
+    line["scene"] = index ? json(*index) : json(nullptr);
+  }
+  PlatformContext::current().recorder().record("webMediaSuspended", std::move(line));
   if (completion) DispatchQueue::main().async(std::move(completion));
 }
 

@@ -9,7 +9,14 @@ std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::opti
 
 std::shared_ptr<const ResponseInfo> responseInfoFields(std::uint64_t loadId, const json& line) {
   const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
-  return withInfo ? responseInfo(loadId, optionalString(line, "network"), optionalString(line, "responseId")) : nullptr;
+  if (!withInfo) return nullptr;
+  const bool noNetwork = line.contains("network") && line["network"].is_null();
+  const bool noResponseId = line.contains("responseId") && line["responseId"].is_null();
+  auto info = std::make_shared<ResponseInfo>(*responseInfo(loadId, noNetwork ? std::nullopt : optionalString(line, "network"),
+                                                           noResponseId ? std::nullopt : optionalString(line, "responseId")));
+  if (noNetwork) info->loadedAdNetworkResponseInfo.reset();
+  if (noResponseId) info->responseIdentifier.reset();
+  return info;
 }
 
 NSDecimalNumber decimalField(const json& line, const std::string& field, std::optional<std::string> byDefault) {

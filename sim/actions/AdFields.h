@@ -14,7 +14,11 @@
 // The response information of the load: the adapter (default "SampleAdNetworkAdapter") and the
 // response identifier (default "response-N").
 std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::optional<std::string> network, std::optional<std::string> responseId);
-// The line's network, responseId and responseInfo fields: none when responseInfo is false.
+// The line's network, responseId and responseInfo fields: none when responseInfo is false; a
+// network or responseId of null leaves that part out.
+inline const std::string kResponseInfoFields =
+    "network (string, optional: the adapter class name; null: no loaded ad-network response), responseId (string, optional; null: "
+    "none), responseInfo (boolean, optional: false for no response information at all)";
 std::shared_ptr<const ResponseInfo> responseInfoFields(std::uint64_t loadId, const json& line);
 
 // A decimal string such as "0.0015", or a number as JSON wrote it; the default when the field is

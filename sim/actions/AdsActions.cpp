@@ -57,12 +57,19 @@ AdPresentation presentation(const json& line, bool onScreen) {
   throw pick.none(onScreen ? "no ad on screen" : "no ad waiting to present");
 }
 
-// The ad that reports a paid value: the one on screen, else the newest loaded one.
+// The ad that reports a paid value: the one on screen, else the newest loaded one; with
+// "dismissed" true, the newest one the user closed that the app still holds.
 std::uint64_t paidAd(const json& line) {
   const AdPick pick(line);
+  const bool dismissed = line.contains("dismissed") && requiredBool(line, "dismissed");
+  const auto ads = AdsControl::loadedAds();
+  if (dismissed) {
+    for (auto it = ads.rbegin(); it != ads.rend(); ++it)
+      if (it->dismissed && pick.matches(it->adUnitId, it->format)) return it->id;
+    throw pick.none("no closed ad that the app still holds");
+  }
   for (const auto& p : AdsControl::presentations())
     if (p.onScreen && pick.matches(p.adUnitId, p.format)) return p.adId;
-  const auto ads = AdsControl::loadedAds();
   for (auto it = ads.rbegin(); it != ads.rend(); ++it)
     if (pick.matches(it->adUnitId, it->format)) return it->id;
   throw pick.none("no loaded ad");
@@ -98,8 +105,7 @@ std::uint64_t banner(const json& line) {
 const std::string kBannerField = "adUnitId (string, optional: picks the banner)";
 
 void addBannerActions(ActionTable& table) {
-  table.add(DeviceAction{"banner.receiveAd",
-                         kBannerField + ", network (string, optional), responseId (string, optional), responseInfo (boolean, optional: false for none)",
+  table.add(DeviceAction{"banner.receiveAd", kBannerField + ", " + kResponseInfoFields,
                          "an ad arrives in the newest banner: its first ad, or a refresh",
                          [](Device&, const json& line) {
                            const auto id = banner(line);
@@ -140,7 +146,7 @@ void addAdsActions(ActionTable& table) {
   addBannerActions(table);
   table.add(DeviceAction{
       "ads.loadSucceeds",
-      kAdUnitField + ", network (string, optional: the adapter class name), responseId (string, optional), responseInfo (boolean, optional: false for an ad without response information)",
+      kAdUnitField + ", " + kResponseInfoFields,
       "the oldest ad load in flight delivers an ad",
       [](Device&, const json& line) {
         const auto load = pendingLoad(line);
@@ -168,7 +174,8 @@ void addAdsActions(ActionTable& table) {
                          }});
   table.add(DeviceAction{
       "ads.paid",
-      kAdUnitField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3: precise)",
+      kAdUnitField + ", value (decimal string or number), currency (string), precision (integer 0 to 3, optional, default 3: precise), "
+                     "dismissed (boolean, optional: true picks the newest ad the user closed that the app still holds)",
       "the ad on screen (else the newest loaded ad) reports what it earned, from an ad network thread",
       [](Device&, const json& line) {
         const auto value = paidValue(line);

@@ -1,5 +1,6 @@
 // apple.*: the user's or the system's answer in the Sign in with Apple sheet.
 #include "platform/authservices/ASAuthorizationAppleIDCredential.h"
+#include "platform/authservices/ASAuthorizationError.h"
 #include "platform/authservices/ASPasswordCredential.h"
 #include "platform/authservices/AuthorizationControl.h"
 #include "sim/ActionTable.h"
@@ -61,12 +62,22 @@ void addAppleActions(ActionTable& table) {
                auto credential = std::make_shared<ASPasswordCredential>(optionalString(line, "user").value_or("user@example.com"), "password");
                expectAnswered(AuthorizationControl::completeWithCredential(credential, request), request);
              }});
-  table.add({"apple.fail", std::string("code (integer: 1000 unknown, 1001 canceled, 1002 invalid response, 1003 not handled, 1004 failed), ") +
-                               kRequestField,
-             "the request ends with an authorization error of that code (1001: the user closed the sheet)",
+  table.add({"apple.fail",
+             std::string("code (integer: 1000 unknown, 1001 canceled, 1002 invalid response, 1003 not handled, 1004 failed, or any "
+                         "other), domain (string, optional, default the authorization error domain \"") +
+                 ASAuthorizationErrorDomain + "\"), message (string, optional), " + kRequestField,
+             "the request ends with an error of that domain and code (1001 of the authorization domain: the user closed the sheet)",
              [](Device&, const json& line) {
                auto request = requestOf(line);
-               const std::int64_t code = requiredInteger(line, "code");
-               expectAnswered(AuthorizationControl::completeWithError(static_cast<long>(code), request), request);
+               const long code = static_cast<long>(requiredInteger(line, "code"));
+               const auto domain = optionalString(line, "domain");
+               const auto message = optionalString(line, "message");
+               if (!domain && !message) {
+                 expectAnswered(AuthorizationControl::completeWithError(code, request), request);
+                 return;
+               }
+               auto error = makeError(domain.value_or(ASAuthorizationErrorDomain), code,
+                                      message.value_or("The operation couldn't be completed."));
+               expectAnswered(AuthorizationControl::completeWithError(std::move(error), request), request);
              }});
 }

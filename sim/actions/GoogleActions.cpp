@@ -7,6 +7,7 @@
 
 #include "platform/authservices/ASWebAuthenticationSessionControl.h"
 #include "platform/crypto/SecRandomControl.h"
+#include "platform/foundation/NSURLComponents.h"
 #include "platform/foundation/NSURLSessionControl.h"
 #include "sim/ActionTable.h"
 #include "sim/Device.h"
@@ -36,6 +37,41 @@ std::string hostField(const json& line, const std::string& field) {
   if (host.empty() || host.find_first_of(": \t\r\n") != std::string::npos)
     throw ScenarioError("field \"" + field + "\" must be a host name or IPv4 address, without \":\" or spaces");
   return host;
+}
+
+// The first value of the query item of the session's URL, if it has one.
+std::optional<std::string> sessionQueryItem(const ASWebAuthenticationSession& session, const std::string& name) {
+  const auto components = NSURLComponents::componentsWithURLResolvingAgainstBaseURL(ASWebAuthenticationSessionControl::URL(session), false);
+  const auto items = components ? components->queryItems() : std::nullopt;
+  if (!items) return std::nullopt;
+  for (const auto& item : *items)
+    if (item.name == name) return item.value;
+  return std::nullopt;
+}
+
+// A callback URL built on the session itself: its redirect URI (else "scheme:/"), with the query
+// items of the line's "query" object in their order (a null value gives an item without a value)
+// and, when "withState" is true, the flow's own state last. The state never leaves the device.
+NSURL callbackURLFor(const ASWebAuthenticationSession& session, const json& line) {
+  const json& query = line["query"];
+  if (!query.is_object()) throw ScenarioError("field \"query\" must be an object of strings (or nulls)");
+  std::vector<NSURLQueryItem> items;
+  for (const auto& [name, value] : query.items()) {
+    if (!value.is_string() && !value.is_null()) throw ScenarioError("field \"query\" must be an object of strings (or nulls)");
+    items.push_back(NSURLQueryItem{name, value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt});
+  }
+  if (line.contains("withState") && requiredBool(line, "withState")) {
+    const auto state = sessionQueryItem(session, "state");
+    if (!state) throw ScenarioError("the session's URL carries no state");
+    items.push_back(NSURLQueryItem{"state", *state});
+  }
+  const auto base = sessionQueryItem(session, "redirect_uri").value_or(ASWebAuthenticationSessionControl::callbackURLScheme(session) + ":/");
+  auto components = NSURLComponents::componentsWithString(base);
+  if (!components) throw ScenarioError("the session's redirect URI is not a URL");
+  components->setQueryItems(items);
+  const auto url = components->URL();
+  if (!url) throw ScenarioError("no callback URL can be made of the session's redirect URI");
+  return *url;
 }
 
 int portField(const json& line, const std::string& field) {
@@ -98,8 +134,18 @@ void addGoogleActions(ActionTable& table) {
              "the system browser loads the session's URL over HTTPS, follows redirects until one to the callback scheme "
              "and ends the session with it (or with the error the loads end in)",
              [](Device&, const json& line) { ASWebAuthenticationSessionControl::followURLAsBrowser(*pickSession(line)); }});
-  table.add({"web.finish", "url (string), session (integer, optional)", "ends the session with this callback URL",
+  table.add({"web.finish",
+             "url (string), or query (object of strings or nulls) with withState (boolean, optional); session (integer, optional)",
+             "ends the session with a callback URL: the url given, or one made of the session's redirect URI with the query's items "
+             "(a null gives an item without a value) and, with withState true, the flow's own state last (never shown)",
              [](Device&, const json& line) {
+               if (line.contains("query")) {
+                 if (line.contains("url")) throw ScenarioError("give \"url\" or \"query\", not both");
+                 const auto session = pickSession(line);
+                 ASWebAuthenticationSessionControl::finishWithCallbackURL(*session, callbackURLFor(*session, line));
+                 return;
+               }
+               if (line.contains("withState")) throw ScenarioError("field \"withState\" goes with \"query\", not \"url\"");
                const std::string text = requiredString(line, "url");
                const auto url = NSURL::URLWithString(text);
                if (!url) throw ScenarioError("field \"url\" is not a URL");

@@ -16,4 +16,7 @@ void addHostActions(ActionTable& table) {
         }
         device.setAutopilot(area, on);
       }});
+  table.add(DeviceAction{"device.platformLines", "on (boolean)",
+                         "switches \"platform\" lines on or off: what the system asked of the platform (as --platform-lines does)",
+                         [](Device& device, const json& line) { device.context().recorder().setPlatformLines(requiredBool(line, "on")); }});
 }

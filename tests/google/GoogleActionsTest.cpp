@@ -5,6 +5,7 @@
 
 #include "platform/authservices/ASWebAuthenticationSessionControl.h"
 #include "platform/foundation/URLTransfer.h"
+#include "platform/foundation/NSURLSessionControl.h"
 #include "platform/runtime/RuntimeControl.h"
 #include "sim/ActionTable.h"
 #include "sim/Device.h"
@@ -121,4 +122,42 @@ TEST(GoogleActions, AServerStartedAfterAnotherStoppedServesTheGoogleHosts) {
   const auto answer = RuntimeControl::callLog().answerOf("within");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->kind, CallAnswer::Kind::Resolved) << answer->message;
+}
+
+TEST(GoogleActions, AQueryCallbackCarriesTheFlowsOwnStateOnlyWhenAskedTo) {
+  DeviceWithSignIn app;
+  NSURLSessionControl::setInterceptorForTesting(
+      [](const NSURLRequest&) { return std::optional<URLReply>(URLReply::answer(200, {}, R"({"id_token": "token-1"})")); });
+  struct Row {
+    json finish;
+    std::optional<std::string> code;  // the answer's code: none when it resolved
+  };
+  const Row rows[] = {
+      {{{"query", {{"code", "c"}}}, {"withState", true}}, std::nullopt},
+      {{{"query", {{"error", "access_denied"}, {"code", "c"}}}, {"withState", true}}, std::nullopt},
+      {{{"query", {{"error", "access_denied"}}}, {"withState", true}}, "cancelled"},
+      {{{"query", {{"code", nullptr}}}, {"withState", true}}, "provider_error"},
+      {{{"query", {{"code", "c"}}}}, "provider_error"},
+  };
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.finish.dump());
+    const std::string id = "g" + std::to_string(++n);
+    app.google(id);
+    json line = row.finish;
+    line["device"] = "web.finish";
+    EXPECT_EQ(app.act(line), "");
+    app.runUntilIdle();
+    const auto answer = RuntimeControl::callLog().answerOf(id);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->code, row.code);
+  }
+  // Only the callbacks with a code and the state went on to the token endpoint.
+  EXPECT_EQ(NSURLSessionControl::sentRequests().size(), 2u);
+  NSURLSessionControl::setInterceptorForTesting(nullptr);
+
+  app.google("bad");
+  EXPECT_EQ(app.act({{"device", "web.finish"}, {"query", {{"code", 1}}}}), "field \"query\" must be an object of strings (or nulls)");
+  EXPECT_EQ(app.act({{"device", "web.finish"}, {"query", json::object()}, {"url", "a:/"}}), "give \"url\" or \"query\", not both");
+  EXPECT_EQ(app.act({{"device", "web.finish"}, {"url", "a:/"}, {"withState", true}}), "field \"withState\" goes with \"query\", not \"url\"");
 }

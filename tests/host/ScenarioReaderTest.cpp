@@ -125,3 +125,41 @@ TEST(ScenarioReader, ACallIdIsTakenOnlyByACallThatIsMade) {
   const ScenarioLine again = reader.read(R"({"call": "A.b", "id": "x"})");
   EXPECT_EQ(std::get<ScenarioLine::Bad>(again.what).message, R"(call id "x" is taken by line 2)");
 }
+
+TEST(ScenarioReader, ACallsLineReadsEveryCallOrNone) {
+  const ActionTable table = tableWithOneAction();
+  ScenarioReader reader(table);
+  const auto group = std::get<ScenarioLine::Calls>(
+      reader.read(R"({"calls": [{"call": "A.b"}, {"call": "A.c", "id": "c", "options": {"x": 1}, "scene": 1}, {"call": "A.d"}]})").what);
+  ASSERT_EQ(group.calls.size(), 3u);
+  EXPECT_EQ(group.calls[0].id, "line 1.1");
+  EXPECT_EQ(group.calls[1].method, "c");
+  EXPECT_EQ(group.calls[1].options, (json{{"x", 1}}));
+  EXPECT_EQ(group.calls[1].scene, 1u);
+  EXPECT_EQ(group.calls[2].id, "line 1.3");
+
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"calls": []})", R"(field "calls" must be a non-empty array of call lines)"},
+      {R"({"calls": {"call": "A.b"}})", R"(field "calls" must be a non-empty array of call lines)"},
+      {R"({"calls": [{"call": "A.b"}], "id": "x"})", R"(unknown field "id" in a calls line (its fields: calls))"},
+      {R"({"calls": [{"wait": 1}]})", R"(call 1 of "calls": must be a call line, {"call": "Plugin.method", ...})"},
+      {R"({"calls": [{"call": "A.b", "id": "y"}, {"call": "A"}]})", R"(call 2 of "calls": field "call" must be "Plugin.method", not "A")"},
+      {R"({"calls": [{"call": "A.b", "id": "z"}, {"call": "A.c", "id": "z"}]})",
+       R"(call 2 of "calls": call id "z" is taken by an earlier call of the line)"},
+      {R"({"calls": [{"call": "A.b", "id": "c"}]})", R"(call 1 of "calls": call id "c" is taken by line 1)"},
+      {R"({"call": "A.b", "calls": []})", R"(more than one kind in a line: a line has one of "call", "wait" or "device")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ScenarioLine line = reader.read(c.line);
+    const auto* bad = std::get_if<ScenarioLine::Bad>(&line.what);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->message, c.message);
+  }
+  // A bad line took no id: "y" (line 6) is still free.
+  EXPECT_TRUE(std::holds_alternative<ScenarioLine::Call>(reader.read(R"({"call": "A.b", "id": "y"})").what));
+}

@@ -256,3 +256,26 @@ TEST(ScenarioRunner, RealClockKeepsTimersFiringWhileTheNextLineIsAwaited) {
   }
   EXPECT_EQ(kinds, (Lines{R"(t stdout "launched")", R"(t answer "l1")", R"(t answer "x")", R"(t end {"unanswered":[]})"}));
 }
+
+TEST(ScenarioRunner, ACallsLineInvokesEveryCallBeforeTheMainQueueRuns) {
+  BootedDevice booted;
+  // Each ping answers in a main-queue hop; "empty" answers on the calling thread. All three are
+  // invoked before any hop runs, so the calling-thread answer comes first and the hops keep the
+  // list's order; a bad member sends none of its line's calls.
+  const Lines transcript = booted.run(R"({"calls": [{"call": "Echo.ping", "id": "p1", "options": {"n": 1}}, {"call": "Echo.empty", "id": "e"}, {"call": "Echo.ping", "id": "p2", "options": {"n": 2}}]}
+{"calls": [{"call": "Echo.empty", "id": "x"}, {"call": "Echo.empty", "scene": 3}]}
+{"calls": [{"call": "Echo.empty"}, {"call": "Echo.empty"}]}
+)");
+  EXPECT_EQ(transcript, (Lines{
+                            R"j({"t":0,"stdout":"launched"})j",
+                            R"j({"t":0,"answer":"e","resolve":null})j",
+                            R"j({"t":0,"event":"Echo.pinged","data":{"n":1}})j",
+                            R"j({"t":0,"answer":"p1","resolve":null})j",
+                            R"j({"t":0,"event":"Echo.pinged","data":{"n":2}})j",
+                            R"j({"t":0,"answer":"p2","resolve":null})j",
+                            R"j({"t":0,"error":{"line":2,"message":"there is no window scene 3 with a bridge"}})j",
+                            R"j({"t":0,"answer":"line 3.1","resolve":null})j",
+                            R"j({"t":0,"answer":"line 3.2","resolve":null})j",
+                            R"j({"t":0,"end":{"unanswered":[]}})j",
+                        }));
+}

@@ -5,6 +5,7 @@
 #include "platform/authservices/AuthorizationControl.h"
 #include "platform/avfaudio/AudioSessionControl.h"
 #include "platform/runtime/RuntimeControl.h"
+#include "platform/runtime/SceneDelegateProxy.h"
 #include "platform/webkit/WebKitControl.h"
 #include "sim/ActionTable.h"
 #include "sim/Device.h"
@@ -16,7 +17,7 @@ struct DeviceWithApp : LaunchedApp {
   Device device{context};
   ActionTable actions = makeActionTable();
 
-  DeviceWithApp() { device.scenes().push_back(UIKitControl::connectWindowScene()); }
+  DeviceWithApp() { device.addScene(UIKitControl::connectWindowScene()); }
 
   void run(const json& line) {
     const auto* action = actions.find(line.at("device").get<std::string>());
@@ -143,4 +144,97 @@ TEST(AppleActions, BadFieldsAndNothingPendingAreNamed) {
   EXPECT_EQ(app.failure({{"device", "apple.complete"}, {"request", 0}}), "field \"request\" must be 1 or more");
   EXPECT_EQ(AuthorizationControl::pending().size(), 1u);  // bad lines answer nothing
   EXPECT_FALSE(DeviceWithApp::answer("a"));
+}
+
+TEST(AppActions, WindowsOfTheDelegateAndOfTheSceneMoveWhereTheKeepAwakeCheckLooks) {
+  DeviceWithApp app;
+  const auto scene = std::dynamic_pointer_cast<UIWindowScene>(app.device.scenes()[0]);
+  const auto first = windowOf(scene);
+  app.run({{"device", "page.setItem"}, {"key", "vq_keep_awake"}, {"value", "0"}});
+
+  struct Step {
+    json line;
+    bool idleTimerDisabled;  // after the keep-awake check that follows
+  };
+  const Step steps[] = {
+      {{{"device", "app.setWindow"}, {"window", "noRoot"}}, true},
+      {{{"device", "app.setWindow"}, {"window", "scene"}}, false},
+      {{{"device", "app.setWindow"}, {"window", "plainRoot"}}, true},
+      {{{"device", "app.setWindow"}, {"window", "none"}}, false},
+      // A second, key window without a root, then taken away: no key window is left.
+      {{{"device", "scene.addWindow"}, {"key", true}}, true},
+      {{{"device", "scene.removeWindow"}, {"window", 1}}, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line.dump());
+    app.run(step.line);
+    app.run({{"device", "app.becomeActive"}});
+    EXPECT_EQ(app.idleTimerDisabled(), step.idleTimerDisabled);
+  }
+  EXPECT_EQ(scene->windows(), (std::vector<std::shared_ptr<UIWindow>>{first}));
+  EXPECT_FALSE(scene->keyWindow());
+
+  // The root cleared: the page lives on out of the window, and page actions still reach it.
+  app.run({{"device", "scene.clearRoot"}});
+  EXPECT_FALSE(first->rootViewController());
+  app.run({{"device", "page.setItem"}, {"key", "k"}, {"value", "v"}});
+  EXPECT_EQ(WebKitControl::item(app.page(), "k"), "v");
+  app.run({{"device", "scene.removeWindow"}});
+  EXPECT_TRUE(scene->windows().empty());
+  EXPECT_TRUE(app.device.bridge(0));
+
+  app.run({{"device", "scene.connectOther"}, {"first", true}});
+  EXPECT_FALSE(std::dynamic_pointer_cast<UIWindowScene>(UIApplication::sharedApplication().connectedScenes().front()));
+}
+
+TEST(AppActions, SafeAreaUrlsAndActivitiesReachTheScene) {
+  DeviceWithApp app;
+  app.run({{"device", "scene.setSafeArea"}, {"top", 47}, {"bottom", 34}});
+  const auto root = bridgeControllerOf(app.device.scenes()[0])->view();
+  EXPECT_EQ(root->safeAreaInsets(), (UIEdgeInsets{47, 0, 34, 0}));
+  app.run({{"device", "scene.openURL"}, {"urls", {"a://1", "a://2"}}});
+  app.run({{"device", "scene.continueActivity"}, {"activityType", "browse"}});
+  const auto heard = SceneDelegateProxy::shared().heard();
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard[heard.size() - 2].urls, (std::vector<std::string>{"a://1", "a://2"}));
+  EXPECT_EQ(heard.back().activityType, "browse");
+}
+
+TEST(AppActions, BadFieldsAreNamed) {
+  DeviceWithApp app;
+  const std::pair<json, std::string> rows[] = {
+      {{{"device", "app.setWindow"}, {"window", "big"}}, "field \"window\" must be \"none\", \"scene\", \"noRoot\" or \"plainRoot\""},
+      {{{"device", "app.setWindow"}, {"window", "scene"}, {"scene", 2}}, "there is no window scene 2"},
+      {{{"device", "scene.addWindow"}, {"root", "bridge"}}, "field \"root\" must be \"none\" or \"plain\""},
+      {{{"device", "scene.removeWindow"}, {"window", 1}}, "window scene 0 has no window 1 (it has 1)"},
+      {{{"device", "scene.clearRoot"}, {"scene", -1}}, "field \"scene\" must not be negative"},
+      {{{"device", "scene.setSafeArea"}, {"top", -1}}, "field \"top\" must be from 0 to 10000 points"},
+      {{{"device", "scene.openURL"}, {"urls", {"a", 1}}}, "field \"urls\" must be an array of strings"},
+      {{{"device", "scene.continueActivity"}}, "missing field \"activityType\" (string)"},
+      {{{"device", "runtime.releasePlugin"}, {"plugin", "Nope"}}, "the bridge holds no plugin \"Nope\""},
+      {{{"device", "runtime.releasePlugin"}, {"plugin", "VostraneSignIn"}, {"thread", "any"}}, "field \"thread\" must be \"main\" or \"background\""},
+      {{{"device", "runtime.releaseBridge"}, {"scene", 4}}, "there is no window scene 4 with a bridge"},
+  };
+  for (const auto& [line, message] : rows) EXPECT_EQ(app.failure(line), message) << line.dump();
+}
+
+TEST(RuntimeActions, APluginGoesOnTheThreadTheLineNamesAndABridgeOrWebViewGoesFromThePage) {
+  for (const char* thread : {"main", "background"}) {
+    SCOPED_TRACE(thread);
+    DeviceWithApp app;
+    app.context.recorder().setPlatformLines(true);
+    std::weak_ptr<Plugin> plugin = app.device.bridge(0)->plugin("VostraneSignIn");
+    app.run({{"device", "runtime.releasePlugin"}, {"plugin", "VostraneSignIn"}, {"thread", thread}});
+    EXPECT_TRUE(plugin.expired());
+    EXPECT_EQ(app.context.recorder().values("platform").back(), "runtime.pluginReleased");
+    EXPECT_EQ(app.context.recorder().all().back().line["mainThread"], std::string(thread) == "main");
+  }
+  DeviceWithApp app;
+  app.run({{"device", "runtime.releaseWebView"}});
+  ASSERT_TRUE(app.device.bridge(0));
+  EXPECT_FALSE(app.device.bridge(0)->webView());
+  std::weak_ptr<Plugin> plugin = app.device.bridge(0)->plugin("VostraneSignIn");
+  app.run({{"device", "runtime.releaseBridge"}});
+  EXPECT_FALSE(app.device.bridge(0));
+  EXPECT_TRUE(plugin.expired());
 }
