@@ -60,11 +60,19 @@ std::vector<CycleFormat> CycleRun::formats() {
        {call("loadAppOpen", R"({"adId": "bench/app-open"})"), kWait, call("showAppOpen", R"({"adId": "bench/app-open"})"), kDismiss},
        {call("loadAppOpen", R"({"adId": "bench/app-open"})"), kWait, call("showAppOpen", R"({"adId": "bench/app-open"})")}},
       {"banner", {call("showBanner", R"({"adId": "bench/banner"})"), kWait, call("removeBanner")}, {}},
+      // A native ad loaded into a feed's slot, placed and removed; reopening the feed under its session
+      // sets its placement sequence back, so every cycle's placement is accepted.
+      {"native",
+       {call("startNativeAdFeed", R"({"feedId": "bench", "sessionId": "s"})"),
+        call("loadNativeAd", R"({"feedId": "bench", "sessionId": "s", "slotKey": "a", "adId": "bench/native"})"), kWait,
+        call("updateNativeAdPlacements",
+             R"({"feedId": "bench", "sessionId": "s", "sequence": 0, "placements": [{"visible": true, "feedId": "bench", "slotKey": "a", "generation": 0, "rect": {"x": 0, "y": 0, "width": 390, "height": 320}, "clipRect": {"x": 0, "y": 0, "width": 390, "height": 320}}]})"),
+        call("removeNativeAd", R"({"feedId": "bench", "sessionId": "s", "slotKey": "a"})")},
+       {}},
       // A rewarded ad closed before its reward: the show stays unanswered for good (the app answers
       // it with the reward only), so the call log holds one id per cycle for the end line, and
       // nothing else stays. Last, as the heap it grows would blur the figures of what follows.
       {"rewardedClosedEarly", {call("prepareRewardVideoAd", R"({"adId": "bench/rewarded"})"), kWait, call("showRewardVideoAd"), kDismiss}, {}},
-      // Native ads: their load/remove cycle goes here once the plugin offers them.
   };
 }
 
