@@ -47,7 +47,9 @@ std::vector<Step> round(std::size_t n) {
         {"AdMob.setApplicationMuted", {{"muted", n % 2 == 0}}},
         {"AdMob.setApplicationVolume", {{"volume", 0.25}}},
         {"AdMob.isAppOpenLoaded", {{"adId", "never loaded"}}},
-        {"VostraneSignIn.apple", kApple}},
+        {"VostraneSignIn.apple", kApple},
+        {"AdMob.startNativeAdFeed", {{"feedId", "F1"}, {"sessionId", "s"}}},
+        {"AdMob.startNativeAdFeed", {{"feedId", "F2"}, {"sessionId", "s"}}}},
        {R"({"device": "consent.setStatus", "consentStatus": 1, "formStatus": 1})", R"({"wait": 1})"}},
       {{{"AdMob.showInterstitial"},
         {"AdMob.showRewardVideoAd"},
@@ -57,14 +59,33 @@ std::vector<Step> round(std::size_t n) {
         {"AdMob.hideBanner"},
         {"AdMob.showConsentForm"},
         {"AdMob.showPrivacyOptionsForm"},
-        {"VostraneSignIn.apple", json::object()}},
+        {"VostraneSignIn.apple", json::object()},
+        {"AdMob.loadNativeAd", {{"feedId", "F1"}, {"sessionId", "s"}, {"slotKey", "a"}, {"adId", "N"}}},
+        {"AdMob.loadNativeAd", {{"feedId", "F1"}, {"sessionId", "s"}, {"slotKey", "b"}, {"isTesting", true}, {"template", "small"}}},
+        {"AdMob.loadNativeAd", {{"feedId", "F2"}, {"sessionId", "s"}, {"slotKey", "a"}, {"adId", "N"}, {"npa", true}}}},
        // The rewarded ads earn their reward while on screen, the forms close, then the user closes
        // every ad.
        {R"({"device": "apple.complete", "identityToken": "token", "authorizationCode": "code"})", R"({"wait": 5})",
         R"({"device": "ads.dismiss"})", R"({"device": "ads.dismiss"})", R"({"device": "ads.dismiss"})", R"({"device": "ads.dismiss"})"}},
-      {{{"AdMob.resumeBanner"}, {"AdMob.resetConsentInfo"}, {"AdMob.isAppOpenLoaded", {{"adId", "A"}}}, {"VostraneSignIn.google", kGoogle}},
+      {{{"AdMob.resumeBanner"},
+        {"AdMob.resetConsentInfo"},
+        {"AdMob.isAppOpenLoaded", {{"adId", "A"}}},
+        {"VostraneSignIn.google", kGoogle},
+        {"AdMob.updateNativeAdPlacements",
+         {{"feedId", "F1"},
+          {"sessionId", "s"},
+          {"sequence", 0},
+          {"placements", {{{"visible", true}, {"feedId", "F1"}, {"slotKey", "a"}, {"generation", 0},
+                           {"rect", {{"x", 0}, {"y", 0}, {"width", 390}, {"height", 320}}},
+                           {"clipRect", {{"x", 0}, {"y", 0}, {"width", 390}, {"height", 320}}}}}}}},
+        {"AdMob.removeNativeAd", {{"feedId", "F2"}, {"sessionId", "s"}, {"slotKey", "a"}}}},
        {R"({"device": "web.cancel"})"}},
-      {{{"AdMob.removeBanner"}, {"AdMob.showAppOpen"}, {"VostraneSignIn.google", json::object()}}, {}},
+      {{{"AdMob.removeBanner"},
+        {"AdMob.showAppOpen"},
+        {"VostraneSignIn.google", json::object()},
+        {"AdMob.destroyNativeAdFeed", {{"feedId", "F1"}, {"sessionId", "s"}}},
+        {"AdMob.destroyNativeAdFeed", {{"feedId", "F2"}, {"sessionId", "s"}}}},
+       {}},
   };
 }
 
@@ -113,7 +134,7 @@ std::map<std::string, json> play(std::size_t rounds, Pick pick, std::size_t& cal
 }
 
 TEST(ConcurrentCallers, CallsFromManyThreadsAtOnceGetTheAnswersOfOneThread) {
-  const std::size_t rounds = 10000 / 29 + 1;  // 29 calls a round: 10,005 calls
+  const std::size_t rounds = 10000 / 38 + 1;  // 38 calls a round: 10,035 calls
   std::size_t calls = 0;
   const auto oneThread = play(rounds, [](std::size_t) { return CallingThread::Runtime; }, calls);
   ASSERT_GE(calls, 10000u);
@@ -135,6 +156,11 @@ TEST(ConcurrentCallers, CallsFromManyThreadsAtOnceGetTheAnswersOfOneThread) {
       {"1.2.2 AdMob.isAppOpenLoaded", {{"resolve", {{"value", false}}}}},
       {"1.2.3 VostraneSignIn.google", {{"reject", {{"message", "cancelled"}, {"code", "cancelled"}}}}},
       {"1.3.1 AdMob.showAppOpen", {{"reject", {{"message", "No ad prepared"}}}}},
+      {"1.0.13 AdMob.startNativeAdFeed", {{"resolve", nullptr}}},
+      {"1.1.9 AdMob.loadNativeAd", {{"resolve", nullptr}}},
+      {"1.1.11 AdMob.loadNativeAd", {{"resolve", nullptr}}},
+      {"1.2.4 AdMob.updateNativeAdPlacements", {{"resolve", nullptr}}},
+      {"1.3.4 AdMob.destroyNativeAdFeed", {{"resolve", nullptr}}},
   };
   for (const auto& [id, answer] : expected) EXPECT_EQ(oneThread.at(id), answer) << id;
 
