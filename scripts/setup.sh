@@ -10,6 +10,7 @@ packages=(
   duktape-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

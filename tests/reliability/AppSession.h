@@ -1,0 +1,66 @@
+#pragma once
+// The app itself (AppDelegate, with both plugins on every bridge) booted on a fresh device on the
+// virtual clock, its transcript written as JSON lines into a string. A session plays scenario lines
+// one at a time, can release the ads plugin as the runtime would, and ends with the end line and
+// the device's tear-down; the transcript stays readable afterwards.
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "platform/PlatformContext.h"
+#include "sim/DeviceHost.h"
+#include "sim/ScenarioRunner.h"
+#include "sim/TranscriptWriter.h"
+
+class AppSession {
+ public:
+  AppSession() : device_(std::make_unique<Device>(*context_)) {
+    context_->recorder().addListener([this](const Record& record) { writer_.write(record); });
+    DeviceHost::boot(*device_, actions_, classNamed<UIApplicationDelegate, AppDelegate>("AppDelegate"));
+    runner_ = std::make_unique<ScenarioRunner>(*device_, actions_);
+  }
+  ~AppSession() { tearDown(); }
+
+  Device& device() { return *device_; }
+  const ActionTable& actions() const { return actions_; }
+
+  // One scenario line, then the device runs until idle.
+  void line(std::string_view text) { runner_->runLine(text); }
+  void line(const json& value) { runner_->runLine(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
+
+  // The runtime lets the first scene's ads plugin go, as it does when it tears a plugin down.
+  void releaseAdsPlugin() {
+    if (auto bridge = device_->bridge()) bridge->removePlugin("AdMob");
+    context_->mainRunLoop().runUntilIdle();
+  }
+
+  // The end line, then the device goes: what is still scheduled never runs, and nothing written
+  // after the end line reaches the transcript.
+  void tearDown() {
+    if (!context_) return;
+    runner_->finish();
+    writer_.close();
+    context_->mainRunLoop().discardPending();
+    runner_.reset();
+    device_.reset();
+    context_.reset();
+  }
+
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(transcript_.str());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+ private:
+  std::ostringstream transcript_;
+  TranscriptWriter writer_{transcript_, TranscriptWriter::Format::Json, nullptr};
+  std::unique_ptr<PlatformContext> context_ = std::make_unique<PlatformContext>(Clock::Kind::Virtual);
+  ActionTable actions_ = makeActionTable();
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<ScenarioRunner> runner_;
+};
