@@ -11,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/PlatformContext.h"
+#include "platform/runtime/RuntimeControl.h"
 #include "sim/DeviceHost.h"
 #include "sim/ScenarioRunner.h"
 #include "sim/TranscriptWriter.h"
@@ -27,9 +28,16 @@ class AppSession {
   Device& device() { return *device_; }
   const ActionTable& actions() const { return actions_; }
 
-  // One scenario line, then the device runs until idle.
-  void line(std::string_view text) { runner_->runLine(text); }
-  void line(const json& value) { runner_->runLine(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
+  // One scenario line, as text or as the JSON object it holds, then the device runs until idle.
+  void rawLine(std::string_view text) { runner_->runLine(text); }
+  void line(const json& value) { rawLine(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
+
+  // The page calls a plugin method with options as they are, also ones no scenario line can carry
+  // (NaN, infinities, nesting deeper than a line may have); then the device runs until idle.
+  void call(const std::string& plugin, const std::string& method, const std::string& id, json options) {
+    if (auto bridge = device_->bridge()) RuntimeControl::dispatch(bridge, plugin, method, id, std::move(options));
+    context_->mainRunLoop().runUntilIdle();
+  }
 
   // The runtime lets the first scene's ads plugin go, as it does when it tears a plugin down.
   void releaseAdsPlugin() {
