@@ -11,6 +11,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/PlatformContext.h"
+#include "platform/ads/AdsControl.h"
 #include "platform/runtime/RuntimeControl.h"
 #include "sim/DeviceHost.h"
 #include "sim/ScenarioRunner.h"
@@ -47,10 +48,21 @@ class AppSession {
 
   // The end line, then the device goes: what is still scheduled never runs, and nothing written
   // after the end line reaches the transcript.
+  //
+  // An app-open show under way keeps its ad's manager alive until the ad leaves the screen, as the
+  // platform keeps a presented ad; so, after the end line, the user closes every app-open ad still
+  // asked to present, and the leak checker sees only what nothing would ever let go.
   void tearDown() {
     if (!context_) return;
     runner_->finish();
     writer_.close();
+    for (const auto& shown : AdsControl::presentations()) {
+      if (shown.format != "appOpen") continue;
+      if (!shown.onScreen) AdsControl::presentAd(shown.adId);
+      context_->mainRunLoop().runUntilIdle();
+      AdsControl::dismissAd(shown.adId);
+      context_->mainRunLoop().runUntilIdle();
+    }
     context_->mainRunLoop().discardPending();
     runner_.reset();
     device_.reset();
