@@ -178,12 +178,14 @@ FormatCase bannerCase() {
       pageCall("removeBanner", "removeBanner", json::object(), true),
       callback("banner.receiveAd", json::object(), heard),
       callback("banner.failToLoad", json{{"message", "No fill"}}, heard),
-      callback("banner.openScreen", json::object(), heard),
-      callback("banner.closeScreen", json::object(), heard),
-      // An impression comes with the value it earned: one step of two lines.
+      // An impression comes with the value it earned, and the user's tap opens a screen that the
+      // user closes before anything else happens: each one step of two lines, which keeps the
+      // number of sequences within what the sanitizer presets run in seconds.
       Step{"banner.impression+paid", Step::Kind::Callback,
            json::array({{{"device", "banner.impression"}}, {{"device", "banner.paid"}, {"value", "0.0015"}, {"currency", "EUR"}}}), false, {},
            {}, heard},
+      Step{"banner.openScreen+closeScreen", Step::Kind::Callback,
+           json::array({{{"device", "banner.openScreen"}}, {{"device", "banner.closeScreen"}}}), false, {}, {}, heard},
       kRelease,
   };
   c.plans = {{"loading", {"autopilotOff", "initialize", "showBanner"}, {"showBannerTop", "removeBanner"}},
