@@ -11,6 +11,7 @@
 #include "platform/authservices/ASAuthorizationControllerPresentationContextProviding.h"
 #include "platform/authservices/ASWebAuthenticationPresentationContextProviding.h"
 #include "platform/crypto/SHA256.h"
+#include "platform/foundation/Data.h"
 #include "platform/foundation/NSURLComponents.h"
 #include "platform/foundation/NSURLResponse.h"
 #include "platform/runtime/Plugin.h"
@@ -42,6 +43,11 @@ class VostraneSignInPlugin : public Plugin,
   // The PKCE S256 code challenge of a verifier: SHA-256 of its UTF-8 bytes in URL-safe base64
   // without padding.
   static std::string codeChallenge(const std::string& verifier);
+  // The authorization code a callback URL brings: the value of its first "code" query item, when
+  // its first "state" item has the flow's state; none otherwise, or when the URL does not parse.
+  static std::optional<std::string> authorizationCode(const NSURL& callbackURL, const std::string& state);
+  // The ID token of the token endpoint's reply: its string "id_token"; none for anything else.
+  static std::optional<std::string> idTokenOf(const Data& reply);
   // The value of the URL's first "error" query item; none without one, or when the URL does not parse.
   static std::optional<std::string> errorParameter(const NSURL& url);
 

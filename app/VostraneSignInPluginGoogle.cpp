@@ -155,19 +155,24 @@ void VostraneSignInPlugin::handleGoogleCallback(const std::optional<NSURL>& call
   }
   // Any other error is left aside: the callback URL alone decides.
   if (callbackURL) {
-    if (auto components = NSURLComponents::componentsWithURLResolvingAgainstBaseURL(*callbackURL, false)) {
-      if (auto items = components->queryItems()) {
-        const NSURLQueryItem* returnedState = firstItem(*items, "state");
-        const NSURLQueryItem* code = firstItem(*items, "code");
-        if (returnedState && returnedState->value == state && code && code->value) {
-          exchangeCodeForToken(*code->value, clientId, redirectURI, verifier, call);
-          return;
-        }
-      }
+    if (auto code = authorizationCode(*callbackURL, state)) {
+      exchangeCodeForToken(*code, clientId, redirectURI, verifier, call);
+      return;
     }
   }
   const bool denied = callbackURL && errorParameter(*callbackURL) == "access_denied";
   reject(call, denied ? "cancelled" : "provider_error");
+}
+
+std::optional<std::string> VostraneSignInPlugin::authorizationCode(const NSURL& callbackURL, const std::string& state) {
+  const auto components = NSURLComponents::componentsWithURLResolvingAgainstBaseURL(callbackURL, false);
+  if (!components) return std::nullopt;
+  const auto items = components->queryItems();
+  if (!items) return std::nullopt;
+  const NSURLQueryItem* returnedState = firstItem(*items, "state");
+  const NSURLQueryItem* code = firstItem(*items, "code");
+  if (!returnedState || returnedState->value != state || !code) return std::nullopt;
+  return code->value;
 }
 
 std::optional<std::string> VostraneSignInPlugin::errorParameter(const NSURL& url) {
@@ -206,16 +211,20 @@ void VostraneSignInPlugin::handleTokenResponse(const std::optional<Data>& data, 
   // On the URL session's queue. Status and transport error are not looked at: a reply with a
   // string "id_token" is the answer, and anything else is a failure.
   if (data) {
-    const json reply = json::parse(data->begin(), data->end(), nullptr, false);
-    if (reply.is_object()) {
-      const auto token = reply.find("id_token");
-      if (token != reply.end() && token->is_string()) {
-        call->resolve(json{{"idToken", token->get<std::string>()}});
-        return;
-      }
+    if (auto token = idTokenOf(*data)) {
+      call->resolve(json{{"idToken", *token}});
+      return;
     }
   }
   reject(call, "provider_error");
+}
+
+std::optional<std::string> VostraneSignInPlugin::idTokenOf(const Data& reply) {
+  const json parsed = json::parse(reply.begin(), reply.end(), nullptr, false);
+  if (!parsed.is_object()) return std::nullopt;
+  const auto token = parsed.find("id_token");
+  if (token == parsed.end() || !token->is_string()) return std::nullopt;
+  return token->get<std::string>();
 }
 
 ASPresentationAnchor VostraneSignInPlugin::presentationAnchorForWebAuthenticationSession(const std::shared_ptr<ASWebAuthenticationSession>&) {

@@ -11,6 +11,7 @@ packages=(
   duktape-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

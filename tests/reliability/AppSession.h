@@ -1,0 +1,86 @@
+#pragma once
+// The app itself (AppDelegate, with both plugins on every bridge) booted on a fresh device on the
+// virtual clock, its transcript written as JSON lines into a string. A session plays scenario lines
+// one at a time, can release the ads plugin as the runtime would, and ends with the end line and
+// the device's tear-down; the transcript stays readable afterwards.
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "platform/PlatformContext.h"
+#include "platform/ads/AdsControl.h"
+#include "platform/runtime/RuntimeControl.h"
+#include "sim/DeviceHost.h"
+#include "sim/ScenarioRunner.h"
+#include "sim/TranscriptWriter.h"
+
+class AppSession {
+ public:
+  AppSession() : device_(std::make_unique<Device>(*context_)) {
+    context_->recorder().addListener([this](const Record& record) { writer_.write(record); });
+    DeviceHost::boot(*device_, actions_, classNamed<UIApplicationDelegate, AppDelegate>("AppDelegate"));
+    runner_ = std::make_unique<ScenarioRunner>(*device_, actions_);
+  }
+  ~AppSession() { tearDown(); }
+
+  Device& device() { return *device_; }
+  const ActionTable& actions() const { return actions_; }
+
+  // One scenario line, as text or as the JSON object it holds, then the device runs until idle.
+  void rawLine(std::string_view text) { runner_->runLine(text); }
+  void line(const json& value) { rawLine(value.dump(-1, ' ', false, json::error_handler_t::replace)); }
+
+  // The page calls a plugin method with options as they are, also ones no scenario line can carry
+  // (NaN, infinities, nesting deeper than a line may have); then the device runs until idle.
+  void call(const std::string& plugin, const std::string& method, const std::string& id, json options) {
+    if (auto bridge = device_->bridge()) RuntimeControl::dispatch(bridge, plugin, method, id, std::move(options));
+    context_->mainRunLoop().runUntilIdle();
+  }
+
+  // The runtime lets the first scene's ads plugin go, as it does when it tears a plugin down.
+  void releaseAdsPlugin() {
+    if (auto bridge = device_->bridge()) bridge->removePlugin("AdMob");
+    context_->mainRunLoop().runUntilIdle();
+  }
+
+  // The end line, then the device goes: what is still scheduled never runs, and nothing written
+  // after the end line reaches the transcript.
+  //
+  // An app-open show under way keeps its ad's manager alive until the ad leaves the screen, as the
+  // platform keeps a presented ad; so, after the end line, the user closes every app-open ad still
+  // asked to present, and the leak checker sees only what nothing would ever let go.
+  void tearDown() {
+    if (!context_) return;
+    runner_->finish();
+    writer_.close();
+    for (const auto& shown : AdsControl::presentations()) {
+      if (shown.format != "appOpen") continue;
+      if (!shown.onScreen) AdsControl::presentAd(shown.adId);
+      context_->mainRunLoop().runUntilIdle();
+      AdsControl::dismissAd(shown.adId);
+      context_->mainRunLoop().runUntilIdle();
+    }
+    context_->mainRunLoop().discardPending();
+    runner_.reset();
+    device_.reset();
+    context_.reset();
+  }
+
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(transcript_.str());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+
+ private:
+  std::ostringstream transcript_;
+  TranscriptWriter writer_{transcript_, TranscriptWriter::Format::Json, nullptr};
+  std::unique_ptr<PlatformContext> context_ = std::make_unique<PlatformContext>(Clock::Kind::Virtual);
+  ActionTable actions_ = makeActionTable();
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<ScenarioRunner> runner_;
+};
