@@ -27,16 +27,20 @@ constexpr int kMaxDepth = 100;  // as deep as a scenario line may nest
 const std::vector<std::string> kOptionKeys = {
     "adId", "isTesting", "npa", "adSize", "position", "margin", "muted", "volume", "nonce", "iosClientId",
     "maxAdContentRating", "initializeForTesting", "tagForChildDirectedTreatment", "tagForUnderAgeOfConsent", "testingDevices",
-    "testDeviceIdentifiers", "debugGeography", "ssv", "customData", "userId", "", "adid", "\xff"};
+    "testDeviceIdentifiers", "debugGeography", "ssv", "customData", "userId", "feedId", "sessionId", "slotKey", "template",
+    "style", "sequence", "placements", "scrollContainer", "visible", "generation", "rect", "clipRect", "x", "y", "width", "height",
+    "contentWidth", "contentHeight", "backgroundColor", "headlineFontSize", "", "adid", "\xff"};
 const std::vector<std::string> kFieldKeys = {
     "adUnitId", "format", "network", "responseId", "responseInfo", "code", "message", "value", "currency", "precision", "type",
     "amount", "on", "area", "status", "when", "key", "scene", "session", "request", "url", "domain", "identityToken",
     "identityTokenBytes", "authorizationCode", "user", "consentStatus", "formStatus", "canRequestAds",
-    "privacyOptionsRequirementStatus", "refuse", "unknown"};
+    "privacyOptionsRequirementStatus", "refuse", "unknown", "ad", "load", "headline", "body", "advertiser", "callToAction", "icon",
+    "video", "name", "parent", "frame", "contentSize", "zoomScale", "hidden", "steps", "x", "y"};
 const std::vector<std::string> kStrings = {
     "", " ", "u1", "u2", "BANNER", "ADAPTIVE_BANNER", "MEDIUM_RECTANGLE", "TOP_CENTER", "BOTTOM_CENTER", "Teen", "General",
     "ca-app-pub-3940256099942544/1033173712", "1234-abcd.apps.googleusercontent.com", "interstitial", "rewarded",
-    "rewardedInterstitial", "appOpen", "all", "ads", "banner", "consent", "tracking", "apple", "0.0015", "-1", "1e400", "NaN",
+    "rewardedInterstitial", "appOpen", "all", "ads", "banner", "consent", "tracking", "apple", "native", "F", "G", "s1", "a",
+    "small", "medium", "#ff0000", "list", "0.0015", "-1", "1e400", "NaN",
     "EUR", "next", "every", "never", "vq_keep_awake", "0", "com.googleusercontent.apps.1234-abcd:/oauth2redirect?state=x&code=y",
     "\xc3\x28", "%00", "null"};
 // Actions left out: those that reach the network or files, or run script that could never end.

@@ -1,4 +1,4 @@
-// Every order of platform callbacks: for each ad format and the consent forms, every sequence of up
+// Every order of platform callbacks: for each ad format (native ads included) and the consent forms, every sequence of up
 // to four callbacks the control faces can fire, mixed with up to two more page calls and, at any
 // point, the runtime releasing the ads plugin. Each sequence runs on a fresh device with every
 // autopilot off; after every step the test checks what the plugin promises:
@@ -28,6 +28,7 @@
 
 #include "platform/ads/AdsControl.h"
 #include "platform/ads/BannerControl.h"
+#include "platform/ads/NativeAdsControl.h"
 #include "platform/consent/ConsentControl.h"
 #include "tests/reliability/AppSession.h"
 #include "tests/reliability/TranscriptFaults.h"
@@ -220,6 +221,57 @@ FormatCase consentCase() {
   return c;
 }
 
+FormatCase nativeCase() {
+  auto loading = [] { return !NativeAdsControl::pendingLoads().empty(); };
+  auto served = [] { return !NativeAdsControl::servedAds().empty(); };
+  const json feed = {{"feedId", "F"}, {"sessionId", "s"}};
+  auto with = [&](json more) {
+    json options = feed;
+    for (auto& [key, value] : more.items()) options[key] = value;
+    return options;
+  };
+  const json box = {{"x", 0}, {"y", 100}, {"width", 390}, {"height", 400}};
+  const json ad = {{"x", 0}, {"y", 0}, {"width", 390}, {"height", 320}};
+  const json placements = json::array({{{"visible", true}, {"feedId", "F"}, {"slotKey", "a"}, {"generation", 0}, {"rect", ad}, {"clipRect", ad}}});
+  // A load waits for its outcome, or for whatever empties its slot or its feed.
+  const std::set<std::string> loadEnds = {"native.loadSucceeds", "native.videoAd", "native.loadFails", "load", "loadSmall",
+                                          "removeAd", "destroyFeed", "restartFeed", "release"};
+  const std::set<std::string> loads = {"load", "loadSmall"};
+  FormatCase c{"native", {}, {}};
+  c.steps = {
+      kAutopilotOff,
+      prefixOnly(pageCall("initialize", "initialize", json::object(), true)),
+      setUp("container", json{{"device", "page.addScrollContainer"}, {"name", "list"}, {"frame", box}, {"contentSize", {{"width", 390}, {"height", 2000}}}}),
+      prefixOnly(pageCall("startFeed", "startNativeAdFeed", feed, true)),
+      pageCall("load", "loadNativeAd", with({{"slotKey", "a"}, {"isTesting", true}}), false, loadEnds),
+      pageCall("loadSmall", "loadNativeAd", with({{"slotKey", "a"}, {"isTesting", true}, {"template", "small"}}), false, loadEnds),
+      pageCall("place", "updateNativeAdPlacements", with({{"sequence", 0}, {"placements", placements}}), true),
+      pageCall("placeTracked", "updateNativeAdPlacements",
+               with({{"sequence", 1},
+                     {"placements", placements},
+                     {"scrollContainer", {{"rect", box}, {"clipRect", box}, {"contentWidth", 390}, {"contentHeight", 2000}}}}),
+               true),
+      pageCall("removeAd", "removeNativeAd", with({{"slotKey", "a"}}), true),
+      pageCall("destroyFeed", "destroyNativeAdFeed", feed, true),
+      pageCall("restartFeed", "startNativeAdFeed", json{{"feedId", "F"}, {"sessionId", "s2"}}, true),
+      callback("native.loadSucceeds", json::object(), loading, loads),
+      Step{"native.videoAd", Step::Kind::Callback, json{{"device", "native.loadSucceeds"}, {"video", true}}, false, {}, loads, loading},
+      callback("native.loadFails", json{{"message", "No fill"}}, loading, loads),
+      Step{"native.impression+paid", Step::Kind::Callback,
+           json::array({{{"device", "native.impression"}}, {{"device", "native.paid"}, {"value", "0.0015"}, {"currency", "EUR"}}}), false, {}, {},
+           served},
+      Step{"native.click+screen", Step::Kind::Callback,
+           json::array({{{"device", "native.click"}}, {{"device", "native.openScreen"}}, {{"device", "native.closeScreen"}}}), false, {}, {},
+           served},
+      callback("page.scroll", json{{"name", "list"}, {"y", 150}, {"steps", 3}}, [] { return true; }),
+      kRelease,
+  };
+  c.plans = {{"loading", {"autopilotOff", "initialize", "container", "startFeed", "load"}},
+             {"loaded", {"autopilotOff", "initialize", "container", "startFeed", "load", "native.loadSucceeds"}},
+             {"tracked", {"autopilotOff", "initialize", "container", "startFeed", "load", "native.loadSucceeds", "placeTracked"}}};
+  return c;
+}
+
 const std::set<std::string> kMediaSuspendingFormats = {"interstitial", "rewarded", "rewardedInterstitial"};
 
 // One sequence on a fresh device: the plan's prefix, the steps given, then, while the limits allow,
@@ -354,6 +406,21 @@ class SequenceRun {
     }
     if (ConsentControl::forms().size() > formCalls)
       fail(std::to_string(ConsentControl::forms().size()) + " consent forms on screen for " + std::to_string(formCalls) + " waiting calls");
+
+    // Every native ad view over the page draws an ad the feed holds; none stays once the plugin is gone.
+    const auto bridge = session_.device().bridge();
+    const auto webView = bridge ? bridge->webView() : nullptr;
+    const auto overPage = webView ? webView->superview() : nullptr;
+    std::size_t nativeViews = 0;
+    if (overPage)
+      for (const auto& clip : overPage->subviews())
+        for (const auto& view : clip->subviews())
+          if (auto adView = std::dynamic_pointer_cast<NativeAdView>(view)) {
+            ++nativeViews;
+            if (!adView->nativeAd()) fail("a native ad view over the page without its ad");
+          }
+    if (released_ && nativeViews > 0) fail(std::to_string(nativeViews) + " native ad views over the page after the plugin went");
+    if (nativeViews > 3) fail(std::to_string(nativeViews) + " native ad views in a feed of three");
   }
 
   const FormatCase& format_;
@@ -406,7 +473,8 @@ std::vector<CallbackOrderCase> allCases() {
   for (const auto& format : {fullScreenCase({"interstitial", "prepareInterstitial", "showInterstitial"}),
                              fullScreenCase({"rewarded", "prepareRewardVideoAd", "showRewardVideoAd", true}),
                              fullScreenCase({"rewardedInterstitial", "prepareRewardInterstitialAd", "showRewardInterstitialAd", true}),
-                             fullScreenCase({"appOpen", "loadAppOpen", "showAppOpen", false, true}), bannerCase(), consentCase()})
+                             fullScreenCase({"appOpen", "loadAppOpen", "showAppOpen", false, true}), bannerCase(), consentCase(),
+                             nativeCase()})
     for (const auto& plan : format.plans) out.push_back({format, plan});
   return out;
 }
