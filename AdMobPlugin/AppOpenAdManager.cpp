@@ -1,9 +1,8 @@
 #include "AdMobPlugin/AppOpenAdManager.h"
 
-#include "AdMobPlugin/AdMobPlugin.h"
-
 #include <utility>
 
+#include "AdMobPlugin/AdMobPlugin.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/dispatch/DispatchQueue.h"
 

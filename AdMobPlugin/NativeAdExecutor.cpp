@@ -137,9 +137,7 @@ void NativeAdExecutor::adLoaderDidReceiveNativeAd(const std::shared_ptr<AdLoader
   clippingView->setHidden(true);
   clippingView->addSubview(adView);
 
-  auto owner = plugin.lock();
-  auto bridge = owner ? owner->bridge() : nullptr;
-  auto webView = bridge ? bridge->webView() : nullptr;
+  auto webView = pluginWebView();
   auto container = webView ? webView->superview() : nullptr;
   if (!container) {
     ad->setDelegate(nullptr);
@@ -251,11 +249,26 @@ void NativeAdExecutor::destroyAll() {
   feedSessions.placementSequences.clear();
 }
 
+std::shared_ptr<WKWebView> NativeAdExecutor::pluginWebView() const {
+  auto owner = plugin.lock();
+  auto bridge = owner ? owner->bridge() : nullptr;
+  return bridge ? bridge->webView() : nullptr;
+}
+
 void NativeAdExecutor::send(NativeAdEvent event, const json& payload) {
   if (auto owner = plugin.lock()) owner->notifyListeners(rawValue(event), payload);
 }
 
 // Placements.
+
+std::vector<NativeAdPlacementValue> NativeAdExecutor::validPlacements(const PluginCall& call, const std::string& feedId) {
+  std::vector<NativeAdPlacementValue> valid;
+  if (const auto placements = call.getArray("placements"))
+    for (const auto& element : *placements)
+      if (element.is_object())
+        if (auto placement = placementValue(element, feedId)) valid.push_back(std::move(*placement));
+  return valid;
+}
 
 void NativeAdExecutor::updatePlacements(const CallPtr& call) {
   const auto ids = requiredFeedAndSession(*call);
@@ -273,28 +286,19 @@ void NativeAdExecutor::updatePlacements(const CallPtr& call) {
   scrollTrackers.erase(feed);
   hideFeed(feed);
   if (bindScrollTracker(call, feed)) return;
-  if (const auto placements = call->getArray("placements"))
-    for (const auto& element : *placements)
-      if (element.is_object())
-        if (const auto placement = placementValue(element, feed)) applyPlacement(*placement);
+  for (const auto& placement : validPlacements(*call, feed)) applyPlacement(placement);
   call->resolve();
 }
 
 bool NativeAdExecutor::bindScrollTracker(const CallPtr& call, const std::string& feedId) {
   const auto container = call->getObject("scrollContainer");
   if (!container) return false;
-  std::vector<NativeAdPlacementValue> kept;
-  if (const auto placements = call->getArray("placements"))
-    for (const auto& element : *placements)
-      if (element.is_object())
-        if (auto placement = placementValue(element, feedId)) kept.push_back(std::move(*placement));
+  auto kept = validPlacements(*call, feedId);
   if (kept.empty()) {
     call->resolve();
     return true;
   }
-  auto owner = plugin.lock();
-  auto bridge = owner ? owner->bridge() : nullptr;
-  auto webView = bridge ? bridge->webView() : nullptr;
+  auto webView = pluginWebView();
   if (!webView) {
     call->reject(kCannotBind);
     return true;
@@ -335,9 +339,7 @@ void NativeAdExecutor::applyPlacement(const NativeAdPlacementValue& placement) {
   const CGFloat minWidth = state.isSmall ? 120 : 144, minHeight = state.isSmall ? 120 : 300;
   // Written so that a NaN size stops too.
   if (!(CGRectGetWidth(placement.rect) >= minWidth) || !(CGRectGetHeight(placement.rect) >= minHeight)) return;
-  auto owner = plugin.lock();
-  auto bridge = owner ? owner->bridge() : nullptr;
-  auto webView = bridge ? bridge->webView() : nullptr;
+  auto webView = pluginWebView();
   if (!webView) return;
   const CGPoint webOrigin = webView->frame().origin;
   state.clippingView->setFrame(CGRectOffset(placement.clip, webOrigin.x, webOrigin.y));

@@ -26,6 +26,7 @@
 #include "platform/foundation/WeakReference.h"
 #include "platform/runtime/PluginCall.h"
 #include "platform/uikit/UIView.h"
+#include "platform/webkit/WKWebView.h"
 
 // The key of one slot in the executor's states: the feed identifier, one U+0000, the slot key.
 std::string stateKey(const std::string& feedId, const std::string& slotKey);
@@ -108,6 +109,11 @@ class NativeAdExecutor : public NativeAdLoaderDelegate, public NativeAdDelegate,
   static void reportPaidEvent(const AdValue& value, const PaidCapture& captured);
   static void detach(const State& state);
   void send(NativeAdEvent event, const json& payload);
+  // The plugin's bridge's web view; none when the plugin, the bridge or the web view is missing.
+  std::shared_ptr<WKWebView> pluginWebView() const;
+  // The call's "placements" (absent or not an array: none) that are objects giving a placement for
+  // the feed, in their order.
+  static std::vector<NativeAdPlacementValue> validPlacements(const PluginCall& call, const std::string& feedId);
 
   // Answers true when the call carried a scroll-container object; the call is then answered.
   bool bindScrollTracker(const CallPtr& call, const std::string& feedId);

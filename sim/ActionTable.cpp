@@ -72,6 +72,16 @@ std::optional<std::int64_t> optionalInteger(const json& line, const std::string&
   return requiredInteger(line, name);
 }
 
+std::optional<double> optionalNumber(const json& line, const std::string& name) {
+  if (!line.contains(name)) return std::nullopt;
+  return requiredNumber(line, name);
+}
+
+std::optional<bool> optionalBool(const json& line, const std::string& name) {
+  if (!line.contains(name)) return std::nullopt;
+  return requiredBool(line, name);
+}
+
 ActionTable makeActionTable() {
   ActionTable table;
   addPageActions(table);

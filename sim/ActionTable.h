@@ -59,6 +59,8 @@ std::int64_t requiredInteger(const json& line, const std::string& field);
 bool requiredBool(const json& line, const std::string& field);
 std::optional<std::string> optionalString(const json& line, const std::string& field);
 std::optional<std::int64_t> optionalInteger(const json& line, const std::string& field);
+std::optional<double> optionalNumber(const json& line, const std::string& field);
+std::optional<bool> optionalBool(const json& line, const std::string& field);
 
 // Every area's actions; each is defined in its own file under sim/actions/.
 void addPageActions(ActionTable& table);      // page.*: localStorage, script, scroll containers, the web view's frame

@@ -5,7 +5,7 @@
 #include "platform/ads/BannerRegistry.h"
 #include "platform/uikit/UIWindow.h"
 
-BannerView::BannerView(const AdSize& adSize) : UIView(CGRect::make(0, 0, adSize.size.width, adSize.size.height)), adSize_(adSize) {}
+BannerView::BannerView(const AdSize& adSize) : UIView(CGRectMake(0, 0, adSize.size.width, adSize.size.height)), adSize_(adSize) {}
 
 void BannerView::loadRequest(const std::shared_ptr<const AdRequest>& request) {
   request_ = request;

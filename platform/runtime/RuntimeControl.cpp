@@ -96,17 +96,15 @@ bool RuntimeControl::releasePlugin(Bridge& bridge, const std::string& jsName) {
 }
 
 void RuntimeControl::releaseBridge(BridgeViewController& controller) {
+  // Moved out, so it goes here, on the calling thread.
   auto released = std::move(controller.bridge_);
-  controller.bridge_ = nullptr;
-  // released goes here, on the calling thread.
 }
 
 void RuntimeControl::releaseWebView(Bridge& bridge) {
-  std::shared_ptr<WKWebView> released;
+  std::shared_ptr<WKWebView> released;  // goes after the lock, on the calling thread
   {
     std::lock_guard lock(bridge.mutex_);
     released = std::move(bridge.webView_);
-    bridge.webView_ = nullptr;
   }
 }
 

@@ -25,8 +25,6 @@ struct CGRect {
   CGPoint origin;
   CGSize size;
 
-  static CGRect make(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return CGRect{{x, y}, {w, h}}; }
-
   // Whole numbers of points read as integers; the null rectangle's infinite origin as null.
   json toJSON() const { return json{{"x", number(origin.x)}, {"y", number(origin.y)}, {"width", number(size.width)}, {"height", number(size.height)}}; }
 
@@ -43,7 +41,7 @@ struct CGRect {
 inline constexpr CGRect CGRectNull{{std::numeric_limits<CGFloat>::infinity(), std::numeric_limits<CGFloat>::infinity()}, {0, 0}};
 inline constexpr CGRect CGRectZero{};
 
-inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return CGRect::make(x, y, w, h); }
+inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return CGRect{{x, y}, {w, h}}; }
 
 inline bool CGRectIsNull(const CGRect& r) { return std::isinf(r.origin.x) || std::isinf(r.origin.y); }
 
@@ -81,13 +79,13 @@ inline CGRect CGRectIntersection(const CGRect& a, const CGRect& b) {
   const CGFloat x1 = std::min(s.origin.x + s.size.width, t.origin.x + t.size.width);
   const CGFloat y1 = std::min(s.origin.y + s.size.height, t.origin.y + t.size.height);
   if (x1 < x0 || y1 < y0) return CGRectNull;
-  return CGRect::make(x0, y0, x1 - x0, y1 - y0);
+  return CGRectMake(x0, y0, x1 - x0, y1 - y0);
 }
 
 // The rectangle moved by dx and dy; the null rectangle stays null.
 inline CGRect CGRectOffset(const CGRect& r, CGFloat dx, CGFloat dy) {
   if (CGRectIsNull(r)) return CGRectNull;
-  return CGRect::make(r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height);
+  return CGRectMake(r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height);
 }
 
 // The rectangle, standardised, shrunk by dx on the left and right and dy at the top and bottom; the
@@ -95,7 +93,7 @@ inline CGRect CGRectOffset(const CGRect& r, CGFloat dx, CGFloat dy) {
 inline CGRect CGRectInset(const CGRect& r, CGFloat dx, CGFloat dy) {
   if (CGRectIsNull(r)) return CGRectNull;
   const CGRect s = CGRectStandardize(r);
-  const CGRect inset = CGRect::make(s.origin.x + dx, s.origin.y + dy, s.size.width - 2 * dx, s.size.height - 2 * dy);
+  const CGRect inset = CGRectMake(s.origin.x + dx, s.origin.y + dy, s.size.width - 2 * dx, s.size.height - 2 * dy);
   if (inset.size.width < 0 || inset.size.height < 0) return CGRectNull;
   return inset;
 }

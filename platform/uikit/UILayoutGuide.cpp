@@ -7,6 +7,6 @@ CGRect UILayoutGuide::layoutFrame() const {
   if (!view) return CGRect();
   const CGRect bounds = view->bounds();
   const UIEdgeInsets insets = view->safeAreaInsets();
-  return CGRect::make(bounds.origin.x + insets.left, bounds.origin.y + insets.top, bounds.size.width - insets.left - insets.right,
+  return CGRectMake(bounds.origin.x + insets.left, bounds.origin.y + insets.top, bounds.size.width - insets.left - insets.right,
                       bounds.size.height - insets.top - insets.bottom);
 }

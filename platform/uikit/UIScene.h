@@ -80,6 +80,6 @@ class UIWindowScene : public UIScene {
   void removeWindow(const UIWindow& window);
   void makeKey(const std::shared_ptr<UIWindow>& window) { key_ = window; }
   std::weak_ptr<UIWindow> key_;
-  CGRect screenBounds_ = CGRect::make(0, 0, 390, 844);
+  CGRect screenBounds_ = CGRectMake(0, 0, 390, 844);
   std::vector<std::weak_ptr<UIWindow>> windows_;
 };

@@ -34,7 +34,7 @@ class UIView : public UIResponder, public std::enable_shared_from_this<UIView> {
   CGRect frame() const { return frame_; }
   // A new size lays the view out.
   virtual void setFrame(CGRect frame);
-  CGRect bounds() const { return CGRect::make(boundsOrigin_.x, boundsOrigin_.y, frame_.size.width, frame_.size.height); }
+  CGRect bounds() const { return CGRectMake(boundsOrigin_.x, boundsOrigin_.y, frame_.size.width, frame_.size.height); }
   void setBoundsOrigin(CGPoint origin) { boundsOrigin_ = origin; }
 
   // The rectangle, given in this view's bounds, in the coordinate space of another view of the same

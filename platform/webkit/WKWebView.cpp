@@ -241,7 +241,7 @@ void WKWebView::setAllMediaPlaybackSuspended(bool suspended, std::function<void(
 
 std::shared_ptr<UIScrollView> WKWebView::scrollView() {
   if (!scrollView_) {
-    scrollView_ = std::make_shared<UIScrollView>(CGRect::make(0, 0, frame().size.width, frame().size.height));
+    scrollView_ = std::make_shared<UIScrollView>(CGRectMake(0, 0, frame().size.width, frame().size.height));
     insertSubview(scrollView_, 0);
   }
   return scrollView_;
@@ -249,7 +249,7 @@ std::shared_ptr<UIScrollView> WKWebView::scrollView() {
 
 void WKWebView::setFrame(CGRect frame) {
   UIView::setFrame(frame);
-  if (scrollView_) scrollView_->setFrame(CGRect::make(0, 0, frame.size.width, frame.size.height));
+  if (scrollView_) scrollView_->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
 }
 
 void WKWebView::didMoveToSuperview() { scrollView(); }

@@ -8,7 +8,7 @@ std::shared_ptr<const ResponseInfo> responseInfo(std::uint64_t loadId, std::opti
 }
 
 std::shared_ptr<const ResponseInfo> responseInfoFields(std::uint64_t loadId, const json& line) {
-  const bool withInfo = !line.contains("responseInfo") || requiredBool(line, "responseInfo");
+  const bool withInfo = optionalBool(line, "responseInfo").value_or(true);
   if (!withInfo) return nullptr;
   const bool noNetwork = line.contains("network") && line["network"].is_null();
   const bool noResponseId = line.contains("responseId") && line["responseId"].is_null();

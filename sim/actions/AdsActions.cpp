@@ -61,7 +61,7 @@ AdPresentation presentation(const json& line, bool onScreen) {
 // "dismissed" true, the newest one the user closed that the app still holds.
 std::uint64_t paidAd(const json& line) {
   const AdPick pick(line);
-  const bool dismissed = line.contains("dismissed") && requiredBool(line, "dismissed");
+  const bool dismissed = optionalBool(line, "dismissed").value_or(false);
   const auto ads = AdsControl::loadedAds();
   if (dismissed) {
     for (auto it = ads.rbegin(); it != ads.rend(); ++it)

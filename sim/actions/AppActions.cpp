@@ -86,7 +86,7 @@ void addWindowActions(ActionTable& table) {
              "makes another window in the scene, after its others; key: it becomes the scene's key window and is shown",
              [](Device& device, const json& line) {
                const auto scene = sceneOf(device, line);
-               const bool key = line.contains("key") && requiredBool(line, "key");
+               const bool key = optionalBool(line, "key").value_or(false);
                auto root = rootNamed(optionalString(line, "root").value_or("none"));
                auto window = UIWindow::initWithWindowScene(scene);
                window->setRootViewController(std::move(root));
@@ -124,7 +124,7 @@ void addAppActions(ActionTable& table) {
              [](Device& device, const json&) { device.addScene(UIKitControl::connectWindowScene()); }});
   table.add({"scene.connectOther", "first (boolean, optional, default false: true lists it before every other scene)",
              "connects a scene that is not a window scene (an external display's); the app leaves it alone",
-             [](Device&, const json& line) { UIKitControl::connectOtherScene(line.contains("first") && requiredBool(line, "first")); }});
+             [](Device&, const json& line) { UIKitControl::connectOtherScene(optionalBool(line, "first").value_or(false)); }});
   table.add({"scene.openURL", "urls (array of strings), " + kSceneField,
              "the system delivers URL contexts to the scene (a link opened in the app); the scene delegate hands them to the runtime",
              [](Device& device, const json& line) {

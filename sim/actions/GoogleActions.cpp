@@ -60,7 +60,7 @@ NSURL callbackURLFor(const ASWebAuthenticationSession& session, const json& line
     if (!value.is_string() && !value.is_null()) throw ScenarioError("field \"query\" must be an object of strings (or nulls)");
     items.push_back(NSURLQueryItem{name, value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt});
   }
-  if (line.contains("withState") && requiredBool(line, "withState")) {
+  if (optionalBool(line, "withState").value_or(false)) {
     const auto state = sessionQueryItem(session, "state");
     if (!state) throw ScenarioError("the session's URL carries no state");
     items.push_back(NSURLQueryItem{"state", *state});
@@ -113,7 +113,7 @@ void addGoogleActions(ActionTable& table) {
                    throw ScenarioError("field \"tokenReply\" must be a byte count or \"endless\"");
                  options = {"--token-reply", reply.is_string() ? reply.get<std::string>() : std::to_string(reply.get<std::uint64_t>())};
                }
-               if (line.contains("commonNameOnly") && requiredBool(line, "commonNameOnly")) options.push_back("--common-name-only");
+               if (optionalBool(line, "commonNameOnly").value_or(false)) options.push_back("--common-name-only");
                try {
                  running.process = std::make_unique<OAuthServerProcess>(OAuthServerProcess::programBesideExecutable(), options);
                  running.process->serveGoogleHosts(trust);

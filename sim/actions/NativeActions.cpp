@@ -51,10 +51,10 @@ NativeAd::Assets assets(std::uint64_t loadId, const json& line) {
   a.body = textAsset(line, "body", "The body text of ad " + n);
   a.advertiser = textAsset(line, "advertiser", "Advertiser " + n);
   a.callToAction = textAsset(line, "callToAction", "Open");
-  if (!line.contains("icon") || requiredBool(line, "icon"))
+  if (optionalBool(line, "icon").value_or(true))
     a.icon = std::make_shared<NativeAdImage>(NativeAdImage{std::make_shared<UIImage>("icon of ad " + n, CGSize{64, 64})});
   auto media = std::make_shared<MediaContent>();
-  media->hasVideoContent = line.contains("video") && requiredBool(line, "video");
+  media->hasVideoContent = optionalBool(line, "video").value_or(false);
   a.mediaContent = media;
   a.responseInfo = responseInfoFields(loadId, line);
   return a;
@@ -73,8 +73,7 @@ void addNativeActions(ActionTable& table) {
   table.add(DeviceAction{
       "native.loadSucceeds",
       kLoadFields + ", headline, body, advertiser, callToAction (each a string, or null for none; optional, default a text naming the ad), "
-                    "icon (boolean, optional, default true), video (boolean, optional, default false), network (string, optional), "
-                    "responseId (string, optional), responseInfo (boolean, optional: false for none)",
+                    "icon (boolean, optional, default true), video (boolean, optional, default false), " + kResponseInfoFields,
       "the oldest native load in flight delivers an ad with those assets",
       [](Device&, const json& line) {
         const auto load = pendingLoad(line);

@@ -35,7 +35,7 @@ CGRect rectField(const json& line, const std::string& name) {
   auto it = line.find(name);
   if (it == line.end()) throw ScenarioError("missing field \"" + name + "\" (an object with x, y, width, height)");
   if (!it->is_object()) throw ScenarioError("field \"" + name + "\" must be an object with x, y, width, height");
-  return CGRect::make(requiredNumber(*it, "x"), requiredNumber(*it, "y"), requiredNumber(*it, "width"), requiredNumber(*it, "height"));
+  return CGRectMake(requiredNumber(*it, "x"), requiredNumber(*it, "y"), requiredNumber(*it, "width"), requiredNumber(*it, "height"));
 }
 
 // {"width", "height"}, each a number.
@@ -44,11 +44,6 @@ CGSize sizeField(const json& line, const std::string& name) {
   if (it == line.end()) throw ScenarioError("missing field \"" + name + "\" (an object with width, height)");
   if (!it->is_object()) throw ScenarioError("field \"" + name + "\" must be an object with width, height");
   return CGSize{requiredNumber(*it, "width"), requiredNumber(*it, "height")};
-}
-
-std::optional<double> optionalNumber(const json& line, const std::string& name) {
-  if (!line.contains(name)) return std::nullopt;
-  return requiredNumber(line, name);
 }
 
 Device::ScrollContainer& containerNamed(Device& device, const std::string& name) {
@@ -76,7 +71,7 @@ void addScrollContainerActions(ActionTable& table) {
                const CGRect frame = rectField(line, "frame");
                const CGSize contentSize = sizeField(line, "contentSize");
                const double zoomScale = optionalNumber(line, "zoomScale").value_or(1);
-               const bool hidden = line.contains("hidden") && requiredBool(line, "hidden");
+               const bool hidden = optionalBool(line, "hidden").value_or(false);
                auto view = WebKitControl::addScrollContainer(*parent, frame, contentSize, zoomScale, hidden);
                device.scrollContainers()[name] = Device::ScrollContainer{view, parent};
              }});
@@ -101,11 +96,10 @@ void addScrollContainerActions(ActionTable& table) {
                // Every field is read before anything changes: a bad line changes nothing.
                std::optional<CGRect> frame;
                std::optional<CGSize> contentSize;
-               std::optional<bool> hidden;
                if (line.contains("frame")) frame = rectField(line, "frame");
                if (line.contains("contentSize")) contentSize = sizeField(line, "contentSize");
                const auto zoomScale = optionalNumber(line, "zoomScale");
-               if (line.contains("hidden")) hidden = requiredBool(line, "hidden");
+               const auto hidden = optionalBool(line, "hidden");
                if (frame) view.setFrame(*frame);
                if (contentSize) view.setContentSize(*contentSize);
                if (zoomScale) view.setZoomScale(*zoomScale);
