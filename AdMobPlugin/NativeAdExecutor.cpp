@@ -6,14 +6,14 @@
 namespace {
 
 const std::string kCancelled = "Native ad load was cancelled";
-const std::string kCannotBind = "Cannot uniquely bind native ad scroll container";
 const std::string kSmallVideo = "Small native ad template does not support video ads; use Medium";
 
 }  // namespace
 
 std::string stateKey(const std::string& feedId, const std::string& slotKey) {
-  std::string key = feedId;
-  key += '\0';
+  std::string key = std::to_string(feedId.size());
+  key += ':';
+  key += feedId;
   key += slotKey;
   return key;
 }
@@ -105,21 +105,20 @@ void NativeAdExecutor::startNativeAdLoad(const CallPtr& call, const std::shared_
   std::int64_t held = 0;
   for (const auto& [key, state] : states)
     if (state->feedId == feed) ++held;
-  for (const auto& [identity, load] : pending)
-    if (load.feedId == feed) ++held;
+  held += pending.count([&](const Pending& load) { return load.feedId == feed; });
   if (held >= maxAdsPerFeed) {
     call->reject("At most three native ads can be active in a feed");
     return;
   }
   std::string templateName = call->getString("template").value_or("medium");
   json style = call->getObject("style").value_or(json::object());
-  pending.emplace_back(ObjectIdentity(loader), Pending{loader, call, feed, session, *slot, std::move(templateName), std::move(style)});
+  pending.add(ObjectIdentity(loader), Pending{loader, call, feed, session, *slot, std::move(templateName), std::move(style)});
   loader->setDelegate(shared_from_this());
   loader->loadRequest(request);
 }
 
 void NativeAdExecutor::adLoaderDidReceiveNativeAd(const std::shared_ptr<AdLoader>& loader, const std::shared_ptr<NativeAd>& ad) {
-  auto entry = takePending(ObjectIdentity(loader));
+  auto entry = pending.take(ObjectIdentity(loader));
   if (!entry) return;  // cancelled: the ad is dropped
   const bool isSmall = entry->templateName == "small";
   if (isSmall && ad->mediaContent() && ad->mediaContent()->hasVideoContent) {
@@ -155,7 +154,7 @@ void NativeAdExecutor::adLoaderDidReceiveNativeAd(const std::shared_ptr<AdLoader
 }
 
 void NativeAdExecutor::adLoaderDidFailToReceiveAdWithError(const std::shared_ptr<AdLoader>& loader, const ErrorPtr& error) {
-  auto entry = takePending(ObjectIdentity(loader));
+  auto entry = pending.take(ObjectIdentity(loader));
   if (!entry) return;
   const long code = error ? error->code : 0;
   const std::string message = error ? error->localizedDescription : std::string();
@@ -194,26 +193,13 @@ void NativeAdExecutor::reportPaidEvent(const AdValue& value, const PaidCapture& 
   executor->send(NativeAdEvent::Paid, payload);
 }
 
-std::optional<NativeAdExecutor::Pending> NativeAdExecutor::takePending(ObjectIdentity loader) {
-  for (auto it = pending.begin(); it != pending.end(); ++it) {
-    if (it->first != loader) continue;
-    Pending entry = std::move(it->second);
-    pending.erase(it);
-    return entry;
-  }
-  return std::nullopt;
-}
-
-void NativeAdExecutor::cancel(ObjectIdentity loader) {
-  // The SDK's load goes on; its outcome finds no entry and is ignored.
-  if (auto entry = takePending(loader)) entry->call->reject(kCancelled);
+void NativeAdExecutor::rejectCancelled(const std::vector<Pending>& loads) {
+  for (const auto& load : loads) load.call->reject(kCancelled);
 }
 
 void NativeAdExecutor::cancelPending(const std::string& feedId, const std::string& slotKey) {
-  std::vector<ObjectIdentity> matching;
-  for (const auto& [identity, load] : pending)
-    if (load.feedId == feedId && load.slotKey == slotKey) matching.push_back(identity);
-  for (const auto identity : matching) cancel(identity);
+  // The session is not compared.
+  rejectCancelled(pending.takeWhere([&](const Pending& load) { return load.feedId == feedId && load.slotKey == slotKey; }));
 }
 
 void NativeAdExecutor::detach(const State& state) {
@@ -230,10 +216,7 @@ void NativeAdExecutor::removeState(const std::string& key) {
 
 void NativeAdExecutor::removeFeed(const std::string& feedId) {
   scrollTrackers.erase(feedId);
-  std::vector<ObjectIdentity> loads;
-  for (const auto& [identity, load] : pending)
-    if (load.feedId == feedId) loads.push_back(identity);
-  for (const auto identity : loads) cancel(identity);
+  rejectCancelled(pending.takeWhere([&](const Pending& load) { return load.feedId == feedId; }));
   std::vector<std::string> keys;
   for (const auto& [key, state] : states)
     if (state->feedId == feedId) keys.push_back(key);
@@ -242,9 +225,8 @@ void NativeAdExecutor::removeFeed(const std::string& feedId) {
 
 void NativeAdExecutor::destroyAll() {
   scrollTrackers.clear();
-  for (const auto& [identity, load] : pending) load.call->reject(kCancelled);
+  rejectCancelled(pending.takeWhere([](const Pending&) { return true; }));
   while (!states.empty()) removeState(states.begin()->first);
-  pending.clear();
   feedSessions.sessions.clear();
   feedSessions.placementSequences.clear();
 }
@@ -257,96 +239,4 @@ std::shared_ptr<WKWebView> NativeAdExecutor::pluginWebView() const {
 
 void NativeAdExecutor::send(NativeAdEvent event, const json& payload) {
   if (auto owner = plugin.lock()) owner->notifyListeners(rawValue(event), payload);
-}
-
-// Placements.
-
-std::vector<NativeAdPlacementValue> NativeAdExecutor::validPlacements(const PluginCall& call, const std::string& feedId) {
-  std::vector<NativeAdPlacementValue> valid;
-  if (const auto placements = call.getArray("placements"))
-    for (const auto& element : *placements)
-      if (element.is_object())
-        if (auto placement = placementValue(element, feedId)) valid.push_back(std::move(*placement));
-  return valid;
-}
-
-void NativeAdExecutor::updatePlacements(const CallPtr& call) {
-  const auto ids = requiredFeedAndSession(*call);
-  if (!ids) return;
-  const auto& [feed, session] = *ids;
-  if (!feedSessions.isFeedActive(feed, session)) {
-    call->resolve();
-    return;
-  }
-  if (!feedSessions.acceptSequence(feed, call->getInt("sequence").value_or(-1))) {
-    call->resolve();
-    return;
-  }
-  // From here the sequence is used up, whatever follows.
-  scrollTrackers.erase(feed);
-  hideFeed(feed);
-  if (bindScrollTracker(call, feed)) return;
-  for (const auto& placement : validPlacements(*call, feed)) applyPlacement(placement);
-  call->resolve();
-}
-
-bool NativeAdExecutor::bindScrollTracker(const CallPtr& call, const std::string& feedId) {
-  const auto container = call->getObject("scrollContainer");
-  if (!container) return false;
-  auto kept = validPlacements(*call, feedId);
-  if (kept.empty()) {
-    call->resolve();
-    return true;
-  }
-  auto webView = pluginWebView();
-  if (!webView) {
-    call->reject(kCannotBind);
-    return true;
-  }
-  auto render = [executor = weak_from_this(), feedId](const std::vector<NativeAdPlacementValue>& placements) {
-    renderTrackedPlacements(placements, executor, feedId);
-  };
-  auto tracker = NativeAdScrollTracker::make(*container, webView, std::move(kept), std::move(render));
-  if (!tracker) {
-    call->reject(kCannotBind);
-    return true;
-  }
-  scrollTrackers[feedId] = tracker;
-  // The ads are placed before script hears back.
-  tracker->refreshPlacements();
-  call->resolve();
-  return true;
-}
-
-void NativeAdExecutor::renderTrackedPlacements(const std::vector<NativeAdPlacementValue>& placements,
-                                               const std::weak_ptr<NativeAdExecutor>& executor, const std::string& feedId) {
-  auto self = executor.lock();
-  if (!self) return;
-  self->hideFeed(feedId);
-  for (const auto& placement : placements) self->applyPlacement(placement);
-}
-
-void NativeAdExecutor::hideFeed(const std::string& feedId) {
-  for (const auto& [key, state] : states)
-    if (state->feedId == feedId) state->clippingView->setHidden(true);
-}
-
-void NativeAdExecutor::applyPlacement(const NativeAdPlacementValue& placement) {
-  auto it = states.find(stateKey(placement.feedId, placement.slotKey));
-  if (it == states.end()) return;
-  State& state = *it->second;
-  if (placement.generation < state.generation) return;
-  const CGFloat minWidth = state.isSmall ? 120 : 144, minHeight = state.isSmall ? 120 : 300;
-  // Written so that a NaN size stops too.
-  if (!(CGRectGetWidth(placement.rect) >= minWidth) || !(CGRectGetHeight(placement.rect) >= minHeight)) return;
-  auto webView = pluginWebView();
-  if (!webView) return;
-  const CGPoint webOrigin = webView->frame().origin;
-  state.clippingView->setFrame(CGRectOffset(placement.clip, webOrigin.x, webOrigin.y));
-  state.adView->setFrame(CGRectMake(CGRectGetMinX(placement.rect) - CGRectGetMinX(placement.clip),
-                                    CGRectGetMinY(placement.rect) - CGRectGetMinY(placement.clip), CGRectGetWidth(placement.rect),
-                                    CGRectGetHeight(placement.rect)));
-  state.generation = placement.generation;
-  state.clippingView->setHidden(false);
-  if (auto superview = state.clippingView->superview()) superview->bringSubviewToFront(state.clippingView);
 }

@@ -15,6 +15,7 @@
 #include "AdMobPlugin/AdMobPlugin.h"
 #include "AdMobPlugin/NativeAdEvent.h"
 #include "AdMobPlugin/NativeAdFeedSessions.h"
+#include "AdMobPlugin/NativeAdLoadsInFlight.h"
 #include "AdMobPlugin/NativeAdPlacementValue.h"
 #include "AdMobPlugin/NativeAdScrollTracker.h"
 #include "AdMobPlugin/PluginNativeAdView/PluginNativeAdView.h"
@@ -28,7 +29,9 @@
 #include "platform/uikit/UIView.h"
 #include "platform/webkit/WKWebView.h"
 
-// The key of one slot in the executor's states: the feed identifier, one U+0000, the slot key.
+// The key of one slot in the executor's states: the feed identifier's length in decimal, ":", the
+// feed identifier, then the slot key. The length marks where the feed identifier ends, so no two
+// (feed, slot) pairs share a key, whatever characters they hold.
 std::string stateKey(const std::string& feedId, const std::string& slotKey);
 
 // The option's string trimmed of whitespace and newlines when it is not empty then; otherwise the
@@ -96,9 +99,9 @@ class NativeAdExecutor : public NativeAdLoaderDelegate, public NativeAdDelegate,
   void removeFeed(const std::string& feedId);
   void removeState(const std::string& key);
   void cancelPending(const std::string& feedId, const std::string& slotKey);
-  // Removes the load from pending and rejects its call.
-  void cancel(ObjectIdentity loader);
-  std::optional<Pending> takePending(ObjectIdentity loader);
+  // Rejects the call of each load taken out of pending, in their order: the SDK's loads go on, and
+  // their outcomes find no entry and are ignored.
+  static void rejectCancelled(const std::vector<Pending>& loads);
   void notifyAdEvent(NativeAdEvent kind, const std::shared_ptr<NativeAd>& ad);
   struct PaidCapture {
     std::weak_ptr<NativeAdExecutor> executor;
@@ -111,20 +114,24 @@ class NativeAdExecutor : public NativeAdLoaderDelegate, public NativeAdDelegate,
   void send(NativeAdEvent event, const json& payload);
   // The plugin's bridge's web view; none when the plugin, the bridge or the web view is missing.
   std::shared_ptr<WKWebView> pluginWebView() const;
+
+  // Placements and scroll tracking (NativeAdPlacements.cpp).
+  //
   // The call's "placements" (absent or not an array: none) that are objects giving a placement for
   // the feed, in their order.
   static std::vector<NativeAdPlacementValue> validPlacements(const PluginCall& call, const std::string& feedId);
-
   // Answers true when the call carried a scroll-container object; the call is then answered.
   bool bindScrollTracker(const CallPtr& call, const std::string& feedId);
-  void applyPlacement(const NativeAdPlacementValue& placement);
   static void renderTrackedPlacements(const std::vector<NativeAdPlacementValue>& placements, const std::weak_ptr<NativeAdExecutor>& executor,
                                       const std::string& feedId);
+  // Places, shows and raises the ad of the placement's slot, whose rectangles are in the coordinates
+  // of webView: the plugin's bridge's web view, looked up once by the caller for all the placements
+  // it applies (null when the plugin, the bridge or the web view is missing).
+  void applyPlacement(const NativeAdPlacementValue& placement, const WKWebView* webView);
   void hideFeed(const std::string& feedId);
 
   std::map<std::string, std::shared_ptr<State>> states;
-  // In the order the loads started, so cancellations answer in that order.
-  std::vector<std::pair<ObjectIdentity, Pending>> pending;
+  NativeAdLoadsInFlight<Pending> pending;
   NativeAdFeedSessions feedSessions;
   std::map<std::string, std::shared_ptr<NativeAdScrollTracker>> scrollTrackers;
 };

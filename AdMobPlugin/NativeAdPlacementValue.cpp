@@ -3,13 +3,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+#include "AdMobPlugin/NativeJsonMember.h"
 
-const json* member(const json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
+namespace {
 
 bool hasPositiveSize(const CGRect& r) { return CGRectGetWidth(r) > 0 && CGRectGetHeight(r) > 0; }
 
@@ -34,7 +30,7 @@ std::optional<CGRect> rectValue(const json& object) {
   double values[4];
   const char* keys[4] = {"x", "y", "width", "height"};
   for (int i = 0; i < 4; ++i) {
-    const json* value = member(object, keys[i]);
+    const json* value = memberOrNone(object, keys[i]);
     if (!value || !value->is_number()) return std::nullopt;
     values[i] = value->get<double>();
   }
@@ -42,17 +38,17 @@ std::optional<CGRect> rectValue(const json& object) {
 }
 
 std::optional<NativeAdPlacementValue> placementValue(const json& object, const std::string& feedId) {
-  const json* visible = member(object, "visible");
+  const json* visible = memberOrNone(object, "visible");
   if (!visible || !visible->is_boolean() || !visible->get<bool>()) return std::nullopt;
-  const json* placementFeedId = member(object, "feedId");
+  const json* placementFeedId = memberOrNone(object, "feedId");
   if (!placementFeedId || !placementFeedId->is_string() || placementFeedId->get<std::string>() != feedId) return std::nullopt;
-  const json* slotKey = member(object, "slotKey");
+  const json* slotKey = memberOrNone(object, "slotKey");
   if (!slotKey || !slotKey->is_string()) return std::nullopt;
-  const json* generation = member(object, "generation");
+  const json* generation = memberOrNone(object, "generation");
   if (!generation || !generation->is_number()) return std::nullopt;
-  const json* rectObject = member(object, "rect");
+  const json* rectObject = memberOrNone(object, "rect");
   if (!rectObject || !rectObject->is_object()) return std::nullopt;
-  const json* clipObject = member(object, "clipRect");
+  const json* clipObject = memberOrNone(object, "clipRect");
   if (!clipObject || !clipObject->is_object()) return std::nullopt;
   const auto rect = rectValue(*rectObject);
   const auto clip = rectValue(*clipObject);

@@ -2,13 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "AdMobPlugin/NativeJsonMember.h"
 
-const json* member(const json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(key);
-  return it == object.end() ? nullptr : &*it;
-}
+namespace {
 
 // Strictly closer than the tolerance; a NaN difference is never close.
 bool within(double a, double b, double tolerance) { return std::fabs(a - b) < tolerance; }
@@ -17,14 +13,14 @@ bool within(double a, double b, double tolerance) { return std::fabs(a - b) < to
 
 std::shared_ptr<NativeAdScrollTracker> NativeAdScrollTracker::make(const json& container, const std::shared_ptr<WKWebView>& webView,
                                                                    std::vector<NativeAdPlacementValue> placements, Render render) {
-  const json* rectObject = member(container, "rect");
-  const json* clipObject = member(container, "clipRect");
+  const json* rectObject = memberOrNone(container, "rect");
+  const json* clipObject = memberOrNone(container, "clipRect");
   if (!rectObject || !rectObject->is_object() || !clipObject || !clipObject->is_object()) return nullptr;
   const auto box = rectValue(*rectObject);
   const auto clip = rectValue(*clipObject);
   if (!box || !clip) return nullptr;
-  const json* contentWidthValue = member(container, "contentWidth");
-  const json* contentHeightValue = member(container, "contentHeight");
+  const json* contentWidthValue = memberOrNone(container, "contentWidth");
+  const json* contentHeightValue = memberOrNone(container, "contentHeight");
   if (!contentWidthValue || !contentWidthValue->is_number() || !contentHeightValue || !contentHeightValue->is_number()) return nullptr;
   const double contentWidth = contentWidthValue->get<double>(), contentHeight = contentHeightValue->get<double>();
   for (const double value : {CGRectGetMinX(*box), CGRectGetMinY(*box), CGRectGetWidth(*box), CGRectGetHeight(*box), CGRectGetMinX(*clip),
@@ -76,15 +72,20 @@ void NativeAdScrollTracker::refreshPlacements() {
   const CGRect visible = CGRectIntersection(CGRectIntersection(clip, web->bounds()), s);
   const CGFloat dx = CGRectGetMinX(s) - scroll->contentOffset().x;
   const CGFloat dy = CGRectGetMinY(s) - scroll->contentOffset().y;
-  std::vector<NativeAdPlacementValue> moved;
-  moved.reserve(placements.size());
+  // The moved copies go into the list the previous refresh used: its elements are assigned over,
+  // so a steady scroll allocates nothing.
+  std::size_t count = 0;
   for (const auto& placement : placements) {
-    NativeAdPlacementValue copy = placement;
-    copy.rect = CGRectOffset(placement.rect, dx, dy);
-    copy.clip = CGRectIntersection(CGRectOffset(placement.clip, dx, dy), visible);
-    if (CGRectIsNull(copy.clip) || CGRectIsEmpty(copy.clip)) continue;
-    moved.push_back(std::move(copy));
+    const CGRect movedRect = CGRectOffset(placement.rect, dx, dy);
+    const CGRect movedClip = CGRectIntersection(CGRectOffset(placement.clip, dx, dy), visible);
+    if (CGRectIsNull(movedClip) || CGRectIsEmpty(movedClip)) continue;
+    if (count == moved.size()) moved.emplace_back();
+    NativeAdPlacementValue& copy = moved[count++];
+    copy = placement;
+    copy.rect = movedRect;
+    copy.clip = movedClip;
   }
+  moved.resize(count);
   render(moved);
 }
 

@@ -42,5 +42,9 @@ class NativeAdScrollTracker {
   std::shared_ptr<NSKeyValueObservation> observation;
 
  private:
+  // The placements of the latest refresh, moved into the web view's coordinates; kept so the next
+  // refresh reuses its storage.
+  std::vector<NativeAdPlacementValue> moved;
+
   static void contentOffsetChanged(const std::weak_ptr<NativeAdScrollTracker>& tracker);
 };

@@ -7,21 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AdMobPlugin/NativeJsonMember.h"
 #include "AdMobPlugin/TrimmedText.h"
 #include "platform/uikit/UIFont.h"
 
 namespace {
 
-// The style's value under the key, or none.
-const json* styleValue(const json& style, const char* key) {
-  if (!style.is_object()) return nullptr;
-  auto it = style.find(key);
-  return it == style.end() ? nullptr : &*it;
-}
-
 // A colour option: its colour when the value is a string that reads as one, else the default.
 UIColorPtr styleColor(const json& style, const char* key, UIColorPtr defaultColor) {
-  const json* value = styleValue(style, key);
+  const json* value = memberOrNone(style, key);
   std::optional<std::string> text;
   if (value && value->is_string()) text = value->get<std::string>();
   if (auto color = PluginNativeAdView::colorFromHex(text)) return color;
@@ -73,21 +67,21 @@ PluginNativeAdView::PluginNativeAdView(const NSCoder&) : PluginNativeAdView(fals
 
 void PluginNativeAdView::configureAssets(const std::shared_ptr<NativeAd>& nativeAd, const json& style) {
   setBackgroundColor(styleColor(style, "backgroundColor", UIColor::whiteColor()));
-  layer().setCornerRadius(nonNegativeNumber(styleValue(style, "cornerRadius"), 0));
-  layer().setBorderWidth(nonNegativeNumber(styleValue(style, "borderWidth"), 0));
+  layer().setCornerRadius(nonNegativeNumber(memberOrNone(style, "cornerRadius"), 0));
+  layer().setBorderWidth(nonNegativeNumber(memberOrNone(style, "borderWidth"), 0));
   layer().setBorderColor(styleColor(style, "borderColor", UIColor::clearColor()));
   configureAttributionLabel();
 
   headlineLabel->setText(nativeAd->headline());
   headlineLabel->setNumberOfLines(2);
-  headlineLabel->setFont(UIFont::boldSystemFontOfSize(clampedNumber(styleValue(style, "headlineFontSize"), 16, 12, 24)));
+  headlineLabel->setFont(UIFont::boldSystemFontOfSize(clampedNumber(memberOrNone(style, "headlineFontSize"), 16, 12, 24)));
   headlineLabel->setTextColor(styleColor(style, "headlineColor", UIColor::blackColor()));
   addSubview(headlineLabel);
   setHeadlineView(headlineLabel);
 
   bodyLabel->setText(nativeAd->body());
   bodyLabel->setNumberOfLines(isSmall ? 1 : 2);
-  bodyLabel->setFont(UIFont::systemFontOfSize(clampedNumber(styleValue(style, "bodyFontSize"), 13, 10, 18)));
+  bodyLabel->setFont(UIFont::systemFontOfSize(clampedNumber(memberOrNone(style, "bodyFontSize"), 13, 10, 18)));
   bodyLabel->setTextColor(styleColor(style, "bodyColor", UIColor::darkGrayColor()));
   bodyLabel->setHidden(isSmall || !nativeAd->body());
   addSubview(bodyLabel);
@@ -109,7 +103,7 @@ void PluginNativeAdView::configureAssets(const std::shared_ptr<NativeAd>& native
 
   actionButton->setTitle(nativeAd->callToAction(), UIControlState::Normal);
   if (auto titleLabel = actionButton->titleLabel())
-    titleLabel->setFont(UIFont::systemFontOfSize(clampedNumber(styleValue(style, "callToActionFontSize"), 13, 12, 18)));
+    titleLabel->setFont(UIFont::systemFontOfSize(clampedNumber(memberOrNone(style, "callToActionFontSize"), 13, 12, 18)));
   actionButton->setTitleColor(styleColor(style, "callToActionTextColor", UIColor::whiteColor()), UIControlState::Normal);
   actionButton->setBackgroundColor(
       styleColor(style, "callToActionBackgroundColor", UIColor::colorWithRed(33.0 / 255, 150.0 / 255, 243.0 / 255, 1)));

@@ -2,6 +2,7 @@
 // events, paid values, and tearing everything down when the plugin goes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "AdMobPlugin/NativeAdExecutor.h"
@@ -243,6 +244,115 @@ TEST_F(NativeAdFeedTest, RemovingAnAdEmptiesItsSlotAndAlwaysResolves) {
   EXPECT_EQ(rejected("b"), "Native ad load was cancelled");
 }
 
+TEST_F(NativeAdFeedTest, FeedAndSlotKeysNeverRunTogether) {
+  // Joined, "F" with slot "a\0b" and "F\0a" with slot "b" read the same: each must keep its own.
+  const std::string feedF = "F", feedG("F\0a", 3);
+  const std::string slotF("a\0b", 3), slotG = "b";
+  startFeed("f", feedF);
+  startFeed("g", feedG);
+  const auto adF = loaded("lf", feedF, slotF);
+  const auto adG = loaded("lg", feedG, slotG);
+  ASSERT_TRUE(clipOf(adF)) << "the other feed's load leaves this feed's ad in place";
+  EXPECT_TRUE(clipOf(adG));
+  EXPECT_EQ(NativeAdsControl::servedAds().size(), 2u);
+  place("pf", feedF, json::array({placement(feedF, slotF, rect(0, 0, 300, 300), rect(0, 0, 300, 300))}), 0);
+  EXPECT_TRUE(shown(adF));
+  EXPECT_FALSE(shown(adG));
+  place("pg", feedG, json::array({placement(feedG, slotG, rect(0, 400, 300, 300), rect(0, 400, 300, 300))}), 0);
+  EXPECT_TRUE(shown(adF)) << "placing the other feed hides only its own ads";
+  EXPECT_TRUE(shown(adG));
+  EXPECT_EQ(clipOf(adG)->frame(), CGRectMake(0, 400, 300, 300));
+  // The feed's own ad still counts against its limit of three.
+  load("c", feedF, "c");
+  load("d", feedF, "d");
+  load("e", feedF, "e");
+  EXPECT_FALSE(answered("c"));
+  EXPECT_FALSE(answered("d"));
+  EXPECT_EQ(rejected("e"), "At most three native ads can be active in a feed");
+  // Removing one feed's slot leaves the other's.
+  call("remove", "removeNativeAd", {{"feedId", feedG}, {"sessionId", "s1"}, {"slotKey", slotG}});
+  EXPECT_FALSE(clipOf(adG));
+  EXPECT_TRUE(shown(adF));
+  const auto loadedEvents = eventsNamed("nativeAdLoaded");
+  ASSERT_EQ(loadedEvents.size(), 2u);
+  EXPECT_EQ(loadedEvents[0], nativeEventPayload(feedF, "s1", slotF));
+  EXPECT_EQ(loadedEvents[1], nativeEventPayload(feedG, "s1", slotG));
+}
+
+TEST_F(NativeAdFeedTest, AnOutcomeOnItsWayWhenItsLoadIsCancelledIsIgnored) {
+  struct Case {
+    const char* name;
+    const char* method;  // the page call that cancels the load, made before the outcome arrives
+    json options;
+    bool fails;  // the outcome on its way: a failure, else an ad
+  };
+  const json slot = {{"feedId", "F"}, {"sessionId", "s1"}, {"slotKey", "a"}};
+  json reload = slot;
+  reload["adId"] = "unit";
+  const Case cases[] = {
+      {"removed, ad", "removeNativeAd", slot, false},
+      {"removed, failure", "removeNativeAd", slot, true},
+      {"reloaded, ad", "loadNativeAd", reload, false},
+      {"destroyed, ad", "destroyNativeAdFeed", {{"feedId", "F"}, {"sessionId", "s1"}}, false},
+      {"destroyed, failure", "destroyNativeAdFeed", {{"feedId", "F"}, {"sessionId", "s1"}}, true},
+      {"session changed, ad", "startNativeAdFeed", {{"feedId", "F"}, {"sessionId", "s2"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& session : {"s1", "s2"}) call("close", "destroyNativeAdFeed", {{"feedId", "F"}, {"sessionId", session}});
+    startFeed("start", "F");
+    const std::string id = std::string("load ") + c.name;
+    const auto loadId = load(id, "F", "a");
+    ASSERT_NE(loadId, 0u);
+    const auto eventsBefore = lines("event").size();
+    // The cancelling call reaches the main queue first; the outcome is already queued behind it.
+    RuntimeControl::dispatch(bridge, "AdMob", c.method, std::string("cancel ") + c.name, c.options);
+    RuntimeControl::waitUntilInvoked();
+    ASSERT_TRUE(c.fails ? NativeAdsControl::failLoad(loadId, 3, "No fill") : NativeAdsControl::deliverAd(loadId, assets()));
+    run();
+    EXPECT_EQ(rejected(id), "Native ad load was cancelled");
+    std::size_t answers = 0;
+    for (const auto& l : lines("answer"))
+      if (l["answer"] == id) ++answers;
+    EXPECT_EQ(answers, 1u);
+    EXPECT_TRUE(lines("error").empty());
+    EXPECT_EQ(lines("event").size(), eventsBefore) << "no event";
+    EXPECT_TRUE(overlays().empty()) << "no view";
+  }
+}
+
+TEST_F(NativeAdFeedTest, CancelledLoadsAnswerInTheOrderTheyStarted) {
+  struct Case {
+    const char* name;
+    std::function<void()> cancel;
+    std::vector<std::string> answers;
+  };
+  // Releasing the plugin comes last: nothing brings it back.
+  const Case cases[] = {
+      {"session changed", [&] { startFeed("restart", "F", "s2"); }, {"F c", "F a", "F b"}},
+      {"feed destroyed", [&] { call("destroy", "destroyNativeAdFeed", {{"feedId", "F"}, {"sessionId", "s1"}}); }, {"F c", "F a", "F b"}},
+      {"plugin released", [&] { bridge->removePlugin("AdMob"); }, {"F c", "G b", "F a", "G a", "F b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& feed : {"F", "G"})
+      for (const auto& session : {"s1", "s2"}) call("close", "destroyNativeAdFeed", {{"feedId", feed}, {"sessionId", session}});
+    startFeed("f", "F");
+    startFeed("g", "G");
+    // Started neither in the slots' order nor feed by feed.
+    const std::string prefix = std::string(c.name) + ": ";
+    for (const auto& [feed, slot] : std::vector<std::pair<std::string, std::string>>{{"F", "c"}, {"G", "b"}, {"F", "a"}, {"G", "a"}, {"F", "b"}})
+      load(prefix + feed + " " + slot, feed, slot);
+    const auto before = lines("answer").size();
+    c.cancel();
+    const auto all = lines("answer");
+    std::vector<std::string> cancelled;
+    for (auto i = before; i < all.size(); ++i)
+      if (all[i].contains("reject")) cancelled.push_back(all[i]["answer"].get<std::string>().substr(prefix.size()));
+    EXPECT_EQ(cancelled, c.answers);
+  }
+}
+
 TEST_F(NativeAdFeedTest, AdEventsCarryTheSlotOfTheAd) {
   startFeed("f", "F");
   const auto ad = loaded("a", "F", "a");
@@ -318,6 +428,21 @@ TEST_F(NativeBeforeInitializeTest, ALoadEndingBeforeInitializeIsRejectedWithoutE
   EXPECT_TRUE(eventNames().empty());
   for (const auto& served : NativeAdsControl::servedAds()) EXPECT_FALSE(served.hasDelegate);
   EXPECT_EQ(window->subviews().size(), 1u) << "nothing over the web view";
+}
+
+TEST_F(NativeBeforeInitializeTest, BindingAScrollContainerBeforeInitializeIsRefused) {
+  // A container that would match, in the bridge's web view.
+  WebKitControl::addScrollContainer(*bridge->webView(), CGRectMake(0, 100, 375, 400), CGSize{375, 2000});
+  call("f", "startNativeAdFeed", {{"feedId", "F"}, {"sessionId", "s1"}});
+  const json box = {{"x", 0}, {"y", 100}, {"width", 375}, {"height", 400}};
+  const json content = {{"x", 0}, {"y", 0}, {"width", 375}, {"height", 320}};
+  call("p", "updateNativeAdPlacements",
+       {{"feedId", "F"},
+        {"sessionId", "s1"},
+        {"sequence", 0},
+        {"placements", json::array({{{"visible", true}, {"feedId", "F"}, {"slotKey", "a"}, {"generation", 0}, {"rect", content}, {"clipRect", content}}})},
+        {"scrollContainer", {{"rect", box}, {"clipRect", box}, {"contentWidth", 375}, {"contentHeight", 2000}}}});
+  EXPECT_EQ(rejected("p"), "Cannot uniquely bind native ad scroll container");
 }
 
 class NativeReleaseTest : public NativeTest {

@@ -132,6 +132,28 @@ TEST_F(NativeAdViewTest, StyleOptionsOfTheRightTypeApplyAndOthersGiveTheDefault)
   EXPECT_EQ(*view->actionButton->backgroundColor(), *UIColor::colorWithRed(33.0 / 255, 150.0 / 255, 243.0 / 255, 1));
 }
 
+TEST_F(NativeAdViewTest, TheBodyAndCallToActionFontSizesKeepTheirRanges) {
+  struct Case {
+    const char* key;
+    double value;
+    double pointSize;
+  };
+  // The body takes 10 to 18 points, the call to action 12 to 18.
+  const Case cases[] = {
+      {"bodyFontSize", 9.5, 10},          {"bodyFontSize", 10, 10},          {"bodyFontSize", 18, 18},          {"bodyFontSize", 18.5, 18},
+      {"callToActionFontSize", 11.5, 12}, {"callToActionFontSize", 12, 12}, {"callToActionFontSize", 18, 18}, {"callToActionFontSize", 19, 18},
+  };
+  for (const auto& c : cases) {
+    auto view = PluginNativeAdView::make(adWith(), "medium", {{c.key, c.value}});
+    const bool body = std::string(c.key) == "bodyFontSize";
+    const auto font = body ? view->bodyLabel->font() : view->actionButton->titleLabel()->font();
+    EXPECT_EQ(font->pointSize(), c.pointSize) << c.key << " " << c.value;
+    // The other one keeps its default.
+    const auto other = body ? view->actionButton->titleLabel()->font() : view->bodyLabel->font();
+    EXPECT_EQ(other->pointSize(), 13) << c.key << " " << c.value;
+  }
+}
+
 TEST_F(NativeAdViewTest, TemplateLayouts) {
   struct Case {
     const char* name;

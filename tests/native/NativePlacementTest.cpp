@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "AdMobPlugin/NativeAdPlacementValue.h"
@@ -383,6 +384,92 @@ TEST_F(NativeTrackingTest, SizeChangesWithoutAnOffsetChangeMoveNothing) {
   // The box now starts at y 200 in the web view, still cut by the container's clip (to y 500), and
   // the web view's origin moved the clipping view down by 50.
   EXPECT_EQ(clipOf(ad)->frame(), CGRectMake(16, 250, 343, 300)) << "moved by the scroll view's and the web view's new origins";
+}
+
+TEST_F(NativeTrackingTest, ClosingTheFeedsSessionEndsItsTracker) {
+  struct Case {
+    const char* name;
+    std::string session;  // the feed's session once it is open again
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"another session", "s2", [&] { startFeed("restart", "F", "s2"); }},
+      {"destroyed with its session", "s1",
+       [&] {
+         call("destroy", "destroyNativeAdFeed", {{"feedId", "F"}, {"sessionId", "s1"}});
+         startFeed("again", "F");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startFeed("start", "F");
+    loaded(std::string("first ") + c.name, "F", "a");
+    auto scroll = addContainer();
+    place(std::string("track ") + c.name, "F", json::array({content("a", 0)}), 0, {{"scrollContainer", container()}});
+    ASSERT_TRUE(scroll->hasContentOffsetObservers());
+    c.close();
+    EXPECT_FALSE(scroll->hasContentOffsetObservers());
+    // The slot's new ad (generation -1) would take the old tracker's placement (generation 0).
+    const auto ad = loaded(std::string("second ") + c.name, "F", "a", json::object(), c.session);
+    WebKitControl::scroll(*scroll, CGPoint{0, 10});
+    EXPECT_FALSE(shown(ad)) << "a scroll moves nothing";
+    scroll->removeFromSuperview();
+    call("close", "destroyNativeAdFeed", {{"feedId", "F"}, {"sessionId", c.session}});
+  }
+}
+
+TEST_F(NativeTrackingTest, AScrollViewOutOfAnyWindowIsSkippedWhenBinding) {
+  const auto ad = loaded("a", "F", "a");
+  addContainer();
+  // The web view, and the container in it, leave the window.
+  auto web = webView();
+  web->removeFromSuperview();
+  track(json::array({content("a", 0)}));
+  EXPECT_EQ(rejected("p0"), kCannotBind);
+  window->insertSubview(web, 0);
+  track(json::array({content("a", 0)}));
+  EXPECT_TRUE(answer("p1")->kind == CallAnswer::Kind::Resolved) << "back in the window it matches";
+  EXPECT_TRUE(shown(ad));
+}
+
+TEST_F(NativeTrackingTest, AZeroWidthContainerClipShowsNothing) {
+  const auto ad = loaded("a", "F", "a");
+  auto scroll = addContainer();
+  track(json::array({content("a", 0)}), container(rect(0, 100, 375, 400), rect(0, 100, 0, 400)));
+  EXPECT_TRUE(resolved("p0").is_null());
+  EXPECT_FALSE(shown(ad));
+  WebKitControl::scroll(*scroll, CGPoint{0, 50});
+  EXPECT_FALSE(shown(ad));
+}
+
+TEST_F(NativeTrackingTest, TheWebViewsBoundsCutTheVisibleArea) {
+  webView()->setFrame(CGRectMake(0, 0, 390, 800));
+  const auto ad = loaded("a", "F", "a");
+  // The container reaches to y 1000, past the web view's bottom at 800.
+  auto scroll = addContainer(CGRectMake(0, 600, 375, 400));
+  track(json::array({content("a", 100)}), container(rect(0, 600, 375, 400), rect(0, 600, 375, 400)));
+  ASSERT_TRUE(shown(ad));
+  EXPECT_EQ(clipOf(ad)->frame(), CGRectMake(16, 700, 343, 100));
+  EXPECT_EQ(adView(ad)->frame(), CGRectMake(0, 0, 343, 320));
+  WebKitControl::scroll(*scroll, CGPoint{0, -150});
+  EXPECT_FALSE(shown(ad)) << "wholly below the web view";
+}
+
+TEST_F(NativeTrackingTest, TheWebViewGoneWhileATrackerLivesHidesTheFeed) {
+  const auto ad = loaded("a", "F", "a");
+  auto scroll = addContainer();
+  track(json::array({content("a", 0)}));
+  ASSERT_TRUE(shown(ad));
+  // The runtime lets go of the web view, and so does its view controller.
+  std::weak_ptr<WKWebView> gone = webView();
+  RuntimeControl::releaseWebView(*bridge);
+  window->setRootViewController(nullptr);
+  root.reset();
+  ASSERT_TRUE(gone.expired());
+  EXPECT_TRUE(shown(ad)) << "only an offset change refreshes";
+  WebKitControl::scroll(*scroll, CGPoint{0, 10});
+  EXPECT_FALSE(shown(ad));
+  EXPECT_TRUE(scroll->hasContentOffsetObservers()) << "the tracker stays";
 }
 
 TEST(NativeScrollTrackerTest, CollectScrollViewsWalksParentsBeforeChildren) {
