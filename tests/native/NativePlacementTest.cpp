@@ -201,6 +201,18 @@ TEST_F(NativePlacementTest, AnAdLoadedAfterTheLastStaticUpdateStaysHidden) {
   EXPECT_TRUE(shown(ad));
 }
 
+TEST_F(NativePlacementTest, AStaticPlacementWhileTheWebViewIsGoneIsPassedOver) {
+  const auto ad = loaded("a", "F", "a");
+  RuntimeControl::releaseWebView(*bridge);
+  window->setRootViewController(nullptr);
+  root.reset();
+  ASSERT_FALSE(webView());
+  placeNext(json::array({full("a")}));
+  EXPECT_TRUE(resolved("p0").is_null());
+  EXPECT_FALSE(shown(ad));
+  EXPECT_EQ(clipOf(ad)->frame(), CGRectZero) << "left as it was";
+}
+
 class NativeTrackingTest : public NativePlacementTest {
  protected:
   // A container whose visible box is (0, 100, 375, 400) in the web view, its content 375 x 2000.
@@ -435,7 +447,8 @@ TEST_F(NativeTrackingTest, AScrollViewOutOfAnyWindowIsSkippedWhenBinding) {
 TEST_F(NativeTrackingTest, AZeroWidthContainerClipShowsNothing) {
   const auto ad = loaded("a", "F", "a");
   auto scroll = addContainer();
-  track(json::array({content("a", 0)}), container(rect(0, 100, 375, 400), rect(0, 100, 0, 400)));
+  // The clip crosses the ad's box, so the ad's clip is cut to no width rather than to nothing.
+  track(json::array({content("a", 0)}), container(rect(0, 100, 375, 400), rect(100, 100, 0, 400)));
   EXPECT_TRUE(resolved("p0").is_null());
   EXPECT_FALSE(shown(ad));
   WebKitControl::scroll(*scroll, CGPoint{0, 50});
