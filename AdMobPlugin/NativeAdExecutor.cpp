@@ -10,14 +10,6 @@ const std::string kSmallVideo = "Small native ad template does not support video
 
 }  // namespace
 
-std::string stateKey(const std::string& feedId, const std::string& slotKey) {
-  std::string key = std::to_string(feedId.size());
-  key += ':';
-  key += feedId;
-  key += slotKey;
-  return key;
-}
-
 std::optional<std::string> requiredString(PluginCall& call, const std::string& key) {
   if (const auto value = call.getString(key)) {
     std::string trimmed = trimmedWhitespaceAndNewlines(*value);
@@ -145,7 +137,7 @@ void NativeAdExecutor::adLoaderDidReceiveNativeAd(const std::shared_ptr<AdLoader
   }
   container->addSubview(clippingView);  // above the web view
   auto state = std::make_shared<State>(entry->feedId, isSmall, entry->sessionId, entry->slotKey, ad, adView, clippingView);
-  states[stateKey(entry->feedId, entry->slotKey)] = state;
+  states.insert_or_assign(StateKey{entry->feedId, entry->slotKey}, state);
   ad->setPaidEventHandler(
       [captured = PaidCapture{weak_from_this(), ad, state, entry->feedId, entry->slotKey, entry->sessionId, loader->adUnitID()}](
           const AdValue& value) { reportPaidEvent(value, captured); });
@@ -209,15 +201,17 @@ void NativeAdExecutor::detach(const State& state) {
   state.clippingView->removeFromSuperview();
 }
 
-void NativeAdExecutor::removeState(const std::string& key) {
-  auto node = states.extract(key);
-  if (node) detach(*node.mapped());
+void NativeAdExecutor::removeState(StateKeyView key) {
+  auto it = states.find(key);
+  if (it == states.end()) return;
+  auto node = states.extract(it);
+  detach(*node.mapped());
 }
 
 void NativeAdExecutor::removeFeed(const std::string& feedId) {
   scrollTrackers.erase(feedId);
   rejectCancelled(pending.takeWhere([&](const Pending& load) { return load.feedId == feedId; }));
-  std::vector<std::string> keys;
+  std::vector<StateKey> keys;
   for (const auto& [key, state] : states)
     if (state->feedId == feedId) keys.push_back(key);
   for (const auto& key : keys) removeState(key);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,10 +30,24 @@
 #include "platform/uikit/UIView.h"
 #include "platform/webkit/WKWebView.h"
 
-// The key of one slot in the executor's states: the feed identifier's length in decimal, ":", the
-// feed identifier, then the slot key. The length marks where the feed identifier ends, so no two
-// (feed, slot) pairs share a key, whatever characters they hold.
-std::string stateKey(const std::string& feedId, const std::string& slotKey);
+// The key of one slot in the executor's states: the pair of the feed identifier and the slot key,
+// compared member by member, so no two (feed, slot) pairs share a key, whatever characters they
+// hold. A lookup takes the pair as views (`stateKey`), so finding a slot copies no text.
+struct StateKeyView {
+  std::string_view feedId;
+  std::string_view slotKey;
+  auto operator<=>(const StateKeyView&) const = default;
+};
+struct StateKey {
+  std::string feedId;
+  std::string slotKey;
+  operator StateKeyView() const { return {feedId, slotKey}; }
+};
+struct StateKeyLess {
+  using is_transparent = void;
+  bool operator()(StateKeyView a, StateKeyView b) const { return a < b; }
+};
+inline StateKeyView stateKey(const std::string& feedId, const std::string& slotKey) { return {feedId, slotKey}; }
 
 // The option's string trimmed of whitespace and newlines when it is not empty then; otherwise the
 // call is rejected with the key followed by " must not be empty", and none is given.
@@ -97,7 +112,7 @@ class NativeAdExecutor : public NativeAdLoaderDelegate, public NativeAdDelegate,
   };
 
   void removeFeed(const std::string& feedId);
-  void removeState(const std::string& key);
+  void removeState(StateKeyView key);
   void cancelPending(const std::string& feedId, const std::string& slotKey);
   // Rejects the call of each load taken out of pending, in their order: the SDK's loads go on, and
   // their outcomes find no entry and are ignored.
@@ -130,7 +145,7 @@ class NativeAdExecutor : public NativeAdLoaderDelegate, public NativeAdDelegate,
   void applyPlacement(const NativeAdPlacementValue& placement, const WKWebView* webView);
   void hideFeed(const std::string& feedId);
 
-  std::map<std::string, std::shared_ptr<State>> states;
+  std::map<StateKey, std::shared_ptr<State>, StateKeyLess> states;
   NativeAdLoadsInFlight<Pending> pending;
   NativeAdFeedSessions feedSessions;
   std::map<std::string, std::shared_ptr<NativeAdScrollTracker>> scrollTrackers;
