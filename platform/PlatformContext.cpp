@@ -7,7 +7,7 @@ namespace {
 std::atomic<PlatformContext*> currentContext{nullptr};
 }
 
-PlatformContext::PlatformContext(Clock::Kind clock) : clock_(clock), recorder_(clock_), runLoop_(clock_) {
+PlatformContext::PlatformContext(Clock::Kind clock) : clock_(clock), recorder_(clock_, runLoop_), runLoop_(clock_) {
   PlatformContext* expected = nullptr;
   if (!currentContext.compare_exchange_strong(expected, this))
     throw std::logic_error("a platform context exists already");

@@ -6,7 +6,8 @@
 //
 // Shared instances are services looked up by type: each stand-in keeps its shared state in a class
 // of its own and reaches it with PlatformContext::current().service<T>(), made on first use and
-// destroyed with the context, newest first.
+// destroyed with the context, newest first. Background work looks one up in its turn (see RunLoop),
+// so what it does with the platform's shared state happens in the same order on every run.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,7 @@ class PlatformContext {
 
   template <class T>
   T& service() {
+    runLoop_.awaitTurn();
     std::lock_guard lock(mutex_);
     auto it = services_.find(typeid(T));
     if (it == services_.end()) {
@@ -46,7 +48,7 @@ class PlatformContext {
 
  private:
   Clock clock_;
-  Recorder recorder_;
+  Recorder recorder_;  // holds the run loop, made just after it, by reference only
   RunLoop runLoop_;
   std::mutex mutex_;
   std::unordered_map<std::type_index, void*> services_;

@@ -1,6 +1,9 @@
 #include "platform/Recorder.h"
 
+#include "platform/dispatch/RunLoop.h"
+
 void Recorder::record(std::string kind, json line) {
+  loop_.awaitTurn();
   std::lock_guard order(deliver_);
   Record r{clock_.now(), std::move(kind), std::move(line)};
   std::vector<std::function<void(const Record&)>> listeners;

@@ -2,7 +2,8 @@
 // What the platform saw that a person or the page could observe, in the order it happened: answers,
 // events, log and standard-output lines, the idle timer, media suspension, screen changes. Each
 // record is one transcript line without its time. Thread-safe; listeners run on the recording
-// thread, under no lock of the recorder's.
+// thread, under no lock of the recorder's. Background work records in its turn (see RunLoop), so
+// the order of records is the same on every run.
 //
 // Records go to the listeners as they happen. The recorder keeps them for reading back only while it
 // captures: a fresh recorder does (tests read what happened), the device host switches capturing
@@ -16,6 +17,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/JSON.h"
 
+class RunLoop;
+
 struct Record {
   TimePoint t;
   std::string kind;  // the line's key: "answer", "event", "log", "stdout", ...
@@ -24,7 +27,7 @@ struct Record {
 
 class Recorder {
  public:
-  explicit Recorder(const Clock& clock) : clock_(clock) {}
+  Recorder(const Clock& clock, RunLoop& loop) : clock_(clock), loop_(loop) {}
 
   void record(std::string kind, json line);
   // What the system asked of the platform (an ad request, a configuration, a sheet's window): a
@@ -47,6 +50,7 @@ class Recorder {
 
  private:
   const Clock& clock_;
+  RunLoop& loop_;
   std::atomic<bool> platformLines_{false};
   mutable std::mutex mutex_;
   std::mutex deliver_;  // keeps listeners' output in record order across threads

@@ -1,7 +1,8 @@
 #pragma once
 // Dispatch queues as the system uses them: the main queue (asynchronous submission only; the block
 // runs on the main thread in a later turn, after every block submitted before it) and the global
-// queue, whose blocks run on real background threads of the platform.
+// queue, whose blocks run on real background threads of the platform, as background work of the
+// run loop (which fixes their order with the main queue).
 #include <functional>
 
 #include "platform/dispatch/Clock.h"

@@ -2,19 +2,25 @@
 
 #include <optional>
 
+namespace {
+// The background work the calling thread is running (0: none).
+thread_local RunLoop::WorkId currentWork = 0;
+}  // namespace
+
 RunLoop::RunLoop(Clock& clock) : clock_(clock), mainThread_(std::this_thread::get_id()) {}
 
 RunLoop::~RunLoop() {
   std::vector<std::thread> threads;
   {
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [&] { return background_ == 0; });
+    waitForBackground(lock);
     threads.swap(threads_);
   }
   for (auto& t : threads) t.join();
 }
 
 void RunLoop::submit(Block block) {
+  awaitTurn();
   {
     std::lock_guard lock(mutex_);
     ready_.push_back(std::move(block));
@@ -23,6 +29,7 @@ void RunLoop::submit(Block block) {
 }
 
 RunLoop::TimerId RunLoop::schedule(TimePoint due, Block block) {
+  awaitTurn();
   TimerId id;
   {
     std::lock_guard lock(mutex_);
@@ -35,6 +42,7 @@ RunLoop::TimerId RunLoop::schedule(TimePoint due, Block block) {
 }
 
 void RunLoop::cancel(TimerId id) {
+  awaitTurn();
   std::lock_guard lock(mutex_);
   auto it = timerDue_.find(id);
   if (it == timerDue_.end()) return;
@@ -43,36 +51,64 @@ void RunLoop::cancel(TimerId id) {
 }
 
 void RunLoop::runInBackground(Block work) {
+  const WorkId id = beginBackgroundWork();
   std::lock_guard lock(mutex_);
-  ++background_;
-  threads_.emplace_back([this, work = std::move(work)]() mutable {
-    work();
-    work = nullptr;  // release what the work captured before it counts as finished
-    {
-      std::lock_guard inner(mutex_);
-      --background_;
-    }
-    wake_.notify_all();
-  });
+  threads_.emplace_back([this, id, work = std::move(work)]() mutable { runAsBackgroundWork(id, std::move(work)); });
 }
 
-void RunLoop::beginBackgroundWork() {
-  std::lock_guard lock(mutex_);
-  ++background_;
-}
-
-void RunLoop::endBackgroundWork() {
+RunLoop::WorkId RunLoop::beginBackgroundWork() {
+  // Started from background work, it takes its place only in that work's turn, so its place is
+  // the same on every run.
+  awaitTurn();
+  WorkId id;
   {
     std::lock_guard lock(mutex_);
-    --background_;
+    id = nextWork_++;
+    inFlight_.insert(id);
+  }
+  wake_.notify_all();  // a main thread waiting for a timer or for input comes to let it run
+  return id;
+}
+
+void RunLoop::runAsBackgroundWork(WorkId id, Block work) {
+  currentWork = id;
+  work();
+  work = nullptr;  // what the work captured goes as part of it, before it counts as finished
+  currentWork = 0;
+  {
+    std::lock_guard lock(mutex_);
+    inFlight_.erase(id);
   }
   wake_.notify_all();
+}
+
+void RunLoop::awaitTurn() {
+  const WorkId id = currentWork;
+  if (id == 0) return;
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [&] { return mainWaits_ && *inFlight_.begin() == id; });
+}
+
+void RunLoop::waitForBackground(std::unique_lock<std::mutex>& lock) {
+  if (inFlight_.empty()) return;
+  mainWaits_ = true;
+  wake_.notify_all();
+  wake_.wait(lock, [&] { return inFlight_.empty(); });
+  mainWaits_ = false;
+}
+
+void RunLoop::waitForBackgroundWork() {
+  std::unique_lock lock(mutex_);
+  waitForBackground(lock);
 }
 
 bool RunLoop::runOneReady() {
   Block block;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Background work in flight runs to its end first, so what it submits and records comes
+    // before this block, at any machine load.
+    waitForBackground(lock);
     const TimePoint now = clock_.now();
     // A due timer goes before blocks submitted after it fell due is not tracked; blocks first keeps
     // "asynchronous hop" order simple and timers still fire no earlier than due.
@@ -102,19 +138,16 @@ void RunLoop::joinFinishedThreads() {
   std::vector<std::thread> threads;
   {
     std::lock_guard lock(mutex_);
-    if (background_ != 0) return;
+    if (!inFlight_.empty()) return;
     threads.swap(threads_);
   }
   for (auto& t : threads) t.join();
 }
 
 void RunLoop::runUntilIdle() {
-  for (;;) {
-    while (runOneReady()) {
-    }
-    std::unique_lock lock(mutex_);
-    if (background_ == 0 && ready_.empty()) break;
-    wake_.wait(lock, [&] { return !ready_.empty() || background_ == 0; });
+  // runOneReady lets background work in flight end before it looks, so none is left when it finds
+  // nothing to run.
+  while (runOneReady()) {
   }
   joinFinishedThreads();
 }
@@ -140,7 +173,7 @@ void RunLoop::advanceBy(Duration d) {
     if (now >= target) break;
     TimePoint wakeAt = target;
     if (!timers_.empty() && timers_.begin()->first.first < wakeAt) wakeAt = timers_.begin()->first.first;
-    wake_.wait_for(lock, wakeAt - now, [&] { return !ready_.empty(); });
+    wake_.wait_for(lock, wakeAt - now, [&] { return !ready_.empty() || !inFlight_.empty(); });
   }
   runUntilIdle();
 }
@@ -151,7 +184,7 @@ void RunLoop::runUntil(const std::function<bool()>& done) {
     if (runOneReady()) continue;
     std::unique_lock lock(mutex_);
     // Checked under the lock that submit and schedule take, so no wake-up is missed.
-    if (!ready_.empty()) continue;
+    if (!ready_.empty() || !inFlight_.empty()) continue;
     if (timers_.empty()) {
       wake_.wait(lock);
       continue;
@@ -174,7 +207,7 @@ std::size_t RunLoop::pendingTimers() const {
 
 bool RunLoop::backgroundWorkInFlight() const {
   std::lock_guard lock(mutex_);
-  return background_ != 0;
+  return !inFlight_.empty();
 }
 
 void RunLoop::discardPending() {

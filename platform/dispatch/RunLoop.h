@@ -4,8 +4,20 @@
 // Guarantees: submitting never runs a block inline, also from the main thread; blocks run on the
 // main thread in the order they were submitted; a timer never fires before its due time, and timers
 // due at the same time fire in the order they were scheduled. Submission is thread-safe.
-// Background work (real threads of the platform) is counted, so the control face can run until
-// the device is idle: no block ready, no timer due, no background work in flight.
+//
+// Background work (work on real threads of the platform) is counted, so the control face can run
+// until the device is idle: no block ready, no timer due, no background work in flight. Its order
+// with the main queue is fixed, whatever the threads' timing:
+// - Before the main queue takes its next block or timer, every piece of background work in flight
+//   runs to its end. The main queue never runs beside background work.
+// - A piece of background work runs beside the main thread only until it first reaches the device:
+//   submits a block, schedules or cancels a timer, starts more background work, writes a record, or
+//   looks up a shared instance of the platform. From there on it waits for its turn: the main
+//   thread waiting in this loop for background work, and every piece started before it ended.
+// So pieces reach the device one at a time, in the order they were started (a piece started by
+// another comes after every piece already in flight), and what they submit and record comes out in
+// that order. Nothing may wait on the main queue from background work, nor on background work from
+// the main thread other than through this loop's verbs.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -14,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -36,11 +49,18 @@ class RunLoop {
   TimerId schedule(TimePoint due, Block block);
   void cancel(TimerId id);
 
-  // Work on a real thread of the platform; counted until it returns.
+  using WorkId = std::uint64_t;
+
+  // Work on a real thread of the platform of its own; counted until it returns.
   void runInBackground(Block work);
-  // Counts work that a thread of the platform's own (not one made by runInBackground) has in hand.
-  void beginBackgroundWork();
-  void endBackgroundWork();
+  // Work that a thread of the platform's own (not one made by runInBackground) will run: counted
+  // and placed in the order from here; the thread then runs it with runAsBackgroundWork.
+  WorkId beginBackgroundWork();
+  // Runs the work on the calling thread as that piece of background work, then ends it.
+  void runAsBackgroundWork(WorkId id, Block work);
+  // On a thread running background work: waits until it is that work's turn to reach the device.
+  // Elsewhere (the main thread, threads of no background work) it returns at once.
+  void awaitTurn();
 
   // Control verbs (tests and the device host; main thread only).
   // Runs every ready block and every due timer, waiting for background work in flight, until
@@ -53,6 +73,8 @@ class RunLoop {
   // (asked before each block and after each wake-up). For a host that hands outside input to the
   // main queue while time goes on (the real clock's interactive session).
   void runUntil(const std::function<bool()>& done);
+  // Runs no block: lets the background work in flight run to its end.
+  void waitForBackgroundWork();
   // Drops every block and timer not yet run (the context's teardown), also ones dropped blocks add.
   void discardPending();
   std::size_t pendingBlocks() const;
@@ -61,6 +83,7 @@ class RunLoop {
 
  private:
   bool runOneReady();          // one ready block or one due timer; false when none
+  void waitForBackground(std::unique_lock<std::mutex>& lock);
   std::optional<TimePoint> nextTimerDue() const;
   void joinFinishedThreads();
 
@@ -72,6 +95,8 @@ class RunLoop {
   std::map<std::pair<TimePoint, TimerId>, Block> timers_;
   std::map<TimerId, TimePoint> timerDue_;
   TimerId nextTimer_ = 1;
-  int background_ = 0;
+  std::set<WorkId> inFlight_;  // background work not yet ended, oldest first
+  WorkId nextWork_ = 1;
+  bool mainWaits_ = false;     // the main thread waits in this loop for background work
   std::vector<std::thread> threads_;
 };

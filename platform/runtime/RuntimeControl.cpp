@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <future>
 
 #include "platform/PlatformContext.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -83,10 +82,8 @@ CallPtr RuntimeControl::makeCall(const std::string& callbackId, const std::strin
 }
 
 void RuntimeControl::waitUntilInvoked() {
-  std::promise<void> invoked;
-  auto done = invoked.get_future();
-  PlatformContext::current().service<CallingThreads>().runtime.async([&invoked] { invoked.set_value(); });
-  done.wait();
+  // The calls are background work: the run loop lets it run to its end, in its turn.
+  PlatformContext::current().mainRunLoop().waitForBackgroundWork();
 }
 
 bool RuntimeControl::releasePlugin(Bridge& bridge, const std::string& jsName) {

@@ -53,9 +53,9 @@ class RuntimeControl {
   // How many other calling threads the runtime has.
   static constexpr std::size_t otherThreads = 8;
   static CallLog& callLog();
-  // Blocks until the runtime's calling thread has invoked every call dispatched before, without
-  // running the main queue: whatever those calls submitted to the main queue waits there, in the
-  // order they submitted it. Main thread.
+  // Blocks until the runtime's calling thread has invoked every call dispatched before (and the
+  // other background work in flight has ended), without running the main queue: whatever those
+  // calls submitted to the main queue waits there, in the order they submitted it. Main thread.
   static void waitUntilInvoked();
 
   // The runtime tears things down, on the calling thread, as when a page goes away: a plugin the

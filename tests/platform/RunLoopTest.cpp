@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <string>
 #include <vector>
 
 #include "platform/PlatformContext.h"
@@ -45,4 +47,39 @@ TEST(RunLoop, RunUntilIdleWaitsForBackgroundWorkAndWhatItSubmits) {
   context.mainRunLoop().runUntilIdle();
   EXPECT_TRUE(offMain);
   EXPECT_TRUE(answered);
+}
+
+// What the recorder holds, as the values of its "log" records.
+std::vector<json> logged(PlatformContext& context) { return context.recorder().values("log"); }
+
+TEST(RunLoop, BackgroundWorkRunsToItsEndBeforeTheNextBlock) {
+  PlatformContext context;
+  DispatchQueue::main().async([&] { context.recorder().record("log", json{{"log", "block"}}); });
+  DispatchQueue::global().async([&] { context.recorder().record("log", json{{"log", "background"}}); });
+  context.mainRunLoop().runUntilIdle();
+  EXPECT_EQ(logged(context), (std::vector<json>{"background", "block"}));
+}
+
+TEST(RunLoop, BackgroundWorkReachesTheDeviceInTheOrderItWasStarted) {
+  PlatformContext context;
+  // The first piece cannot go on until the second has started, and the second is ready at once:
+  // still the first one's record and block come first.
+  std::promise<void> secondStarted;
+  auto started = secondStarted.get_future();
+  std::vector<std::string> blocks;
+  auto piece = [&](const std::string& name) {
+    context.recorder().record("log", json{{"log", name}});
+    DispatchQueue::main().async([&blocks, name] { blocks.push_back(name); });
+  };
+  DispatchQueue::global().async([&] {
+    started.wait();
+    piece("first");
+  });
+  DispatchQueue::global().async([&] {
+    secondStarted.set_value();
+    piece("second");
+  });
+  context.mainRunLoop().runUntilIdle();
+  EXPECT_EQ(logged(context), (std::vector<json>{"first", "second"}));
+  EXPECT_EQ(blocks, (std::vector<std::string>{"first", "second"}));
 }
