@@ -48,10 +48,16 @@ inline bool CGRectIsNull(const CGRect& r) { return std::isinf(r.origin.x) || std
 // The same rectangle with a non-negative width and height.
 inline CGRect CGRectStandardize(const CGRect& r) {
   if (CGRectIsNull(r)) return CGRectNull;
-  // Written as selections, without branches on the signs, so that it stays cheap where it is inlined.
-  const bool flipX = r.size.width < 0, flipY = r.size.height < 0;
-  return CGRect{{flipX ? r.origin.x + r.size.width : r.origin.x, flipY ? r.origin.y + r.size.height : r.origin.y},
-                {flipX ? -r.size.width : r.size.width, flipY ? -r.size.height : r.size.height}};
+  CGRect s = r;
+  if (s.size.width < 0) {
+    s.origin.x += s.size.width;
+    s.size.width = -s.size.width;
+  }
+  if (s.size.height < 0) {
+    s.origin.y += s.size.height;
+    s.size.height = -s.size.height;
+  }
+  return s;
 }
 
 inline CGFloat CGRectGetMinX(const CGRect& r) { return CGRectStandardize(r).origin.x; }
