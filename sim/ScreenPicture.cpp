@@ -1,6 +1,9 @@
 #include "sim/ScreenPicture.h"
 
+#include <algorithm>
+#include <sstream>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/ads/BannerView.h"
 #include "platform/ads/MediaView.h"
@@ -80,6 +83,55 @@ class Painter {
            "</text>\n";
   }
 
+  // A placeholder's text (an image's name, what a media view holds), kept inside its box: broken into
+  // lines at spaces, its font made smaller until the lines fit the box's height, each line given
+  // its estimated width (pressed to the box's width when wider, so no renderer draws it wider), and
+  // clipped to the box whatever is left over.
+  void placeholder(const CGRect& frame, const std::string& content, double size, const UIColorPtr& color) {
+    const CGRect s = CGRectStandardize(frame);
+    const double inner = s.size.width - 2 * kPadding;
+    if (content.empty() || !(inner > 0) || !(s.size.height > 0)) return;
+    std::vector<std::string> lines = wrapped(content, inner, size);
+    while (size > kSmallestFont && static_cast<double>(lines.size()) * size * kLineHeight > s.size.height) {
+      size = std::max(kSmallestFont, size - 0.5);
+      lines = wrapped(content, inner, size);
+    }
+    const std::string id = "clip" + std::to_string(++clips_);
+    out += "<clipPath id=\"" + id + "\"><rect" + rectAt(frame) + "/></clipPath><g clip-path=\"url(#" + id + ")\">";
+    const double lineHeight = size * kLineHeight;
+    const double top = s.origin.y + (s.size.height - static_cast<double>(lines.size()) * lineHeight) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const double length = std::min(estimatedWidth(lines[i], size), inner);
+      out += "<text x=\"" + number(s.origin.x + (s.size.width - length) / 2) + "\" y=\"" +
+             number(top + static_cast<double>(i) * lineHeight + (lineHeight + size * 0.7) / 2) + "\" textLength=\"" + number(length) +
+             "\" lengthAdjust=\"spacingAndGlyphs\" font-family=\"sans-serif\" font-size=\"" + number(size) + "\"" + paint("fill", color) + ">" +
+             escaped(lines[i]) + "</text>";
+    }
+    out += "</g>\n";
+  }
+
+  // A sans-serif line's width, from an average advance of 0.6 of the font size a character (UTF-8
+  // continuation bytes do not count).
+  static double estimatedWidth(const std::string& line, double size) {
+    std::size_t characters = 0;
+    for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
+    return static_cast<double>(characters) * size * 0.6;
+  }
+
+  // The words of the text in lines no wider than the width, as many words a line as fit (a word
+  // wider than the width on a line of its own).
+  static std::vector<std::string> wrapped(const std::string& text, double width, double size) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+      if (!lines.empty() && estimatedWidth(lines.back() + " " + word, size) <= width)
+        lines.back() += " " + word;
+      else
+        lines.push_back(word);
+    }
+    return lines;
+  }
+
   void name(const CGRect& frame, const std::string& content, const char* color) {
     const CGRect s = CGRectStandardize(frame);
     out += "<text x=\"" + number(s.origin.x + 4) + "\" y=\"" + number(s.origin.y + 14) + "\" font-family=\"sans-serif\" font-size=\"11\" fill=\"" +
@@ -137,13 +189,13 @@ class Painter {
       surface(v, frame);
       if (!image->image()) return;
       box(frame, " fill=\"#c9c9c9\" stroke=\"#999\"");
-      text(frame, image->image()->name(), 8, false, UIColor::blackColor(), true);
+      placeholder(frame, image->image()->name(), 8, UIColor::blackColor());
       return;
     }
     if (auto* media = dynamic_cast<const MediaView*>(&v)) {
       box(frame, " fill=\"#2b2b2b\"");
       const bool video = media->mediaContent() && media->mediaContent()->hasVideoContent;
-      text(frame, video ? "video" : "media", 14, false, UIColor::whiteColor(), true);
+      placeholder(frame, video ? "video" : "media", 14, UIColor::whiteColor());
       return;
     }
     surface(v, frame);
@@ -152,6 +204,9 @@ class Painter {
       box(frame, " fill=\"none\" stroke=\"#c0c\" stroke-dasharray=\"2 2\"");
   }
 
+  static constexpr double kPadding = 2;       // between a placeholder's text and the sides of its box
+  static constexpr double kLineHeight = 1.2;  // a line's height, in font sizes
+  static constexpr double kSmallestFont = 4;
   int clips_ = 0;
 };
 

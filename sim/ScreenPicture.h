@@ -4,9 +4,9 @@
 // that clip. The view trees are walked through UIKit's classes only: the web view and the page's
 // scroll containers are outlined and named, banners filled and named, a plain view that clips (a
 // native ad's clipping container) outlined in dots, labels and buttons drawn with their text, font
-// and colours, image views and media views as named boxes, any view with a background colour,
-// corner radius or border drawn with them. Full-screen content on screen (a full-screen ad) covers
-// the picture last, with its name.
+// and colours, image views and media views as boxes with their name kept inside, any view with a
+// background colour, corner radius or border drawn with them. Full-screen content on screen (a
+// full-screen ad) covers the picture last, with its name.
 #include <string>
 #include <vector>
 

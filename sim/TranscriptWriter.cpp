@@ -35,6 +35,10 @@ void prettySubviews(std::string& out, const json& subviews, const std::string& i
     if (view.contains("fontSize")) line += "  " + prettyNumber(view["fontSize"]) + "pt" + (view.value("bold", false) ? " bold" : "");
     if (view.contains("textColor")) line += "  " + text(view["textColor"]);
     if (view.contains("backgroundColor")) line += " on " + text(view["backgroundColor"]);
+    if (view.contains("alignment")) line += "  align " + text(view["alignment"]);
+    if (view.contains("contentMode")) line += "  " + text(view["contentMode"]);
+    if (view.contains("userInteractionEnabled")) line += view["userInteractionEnabled"] == true ? "  touches" : "  no touches";
+    if (view.value("clipsToBounds", false)) line += "  clips";
     if (view.value("hidden", false)) line += "  hidden";
     out += line;
     if (view.contains("subviews")) prettySubviews(out, view["subviews"], indent + "  ");
@@ -45,7 +49,8 @@ std::string prettyView(const json& view) {
   std::string out = "nativeAd " + compact(view.value("nativeAd", json())) + " (" + text(view.value("adUnitId", json(""))) + ")  frame " +
                     prettyFrame(view.value("frame", json())) + "  background " + text(view.value("backgroundColor", json())) + "  corners " +
                     prettyNumber(view.value("cornerRadius", json())) + "  border " + prettyNumber(view.value("borderWidth", json())) + " " +
-                    text(view.value("borderColor", json())) + (view.value("hidden", false) ? "  hidden" : "");
+                    text(view.value("borderColor", json())) + (view.value("clipsToBounds", false) ? "  clips" : "") +
+                    (view.value("hidden", false) ? "  hidden" : "");
   prettySubviews(out, view.value("subviews", json::array()), std::string(31, ' '));
   return out;
 }

@@ -82,10 +82,11 @@ inline CGRect CGRectIntersection(const CGRect& a, const CGRect& b) {
   return CGRectMake(x0, y0, x1 - x0, y1 - y0);
 }
 
-// The rectangle moved by dx and dy; the null rectangle stays null.
+// The rectangle, standardised, moved by dx and dy; the null rectangle stays null.
 inline CGRect CGRectOffset(const CGRect& r, CGFloat dx, CGFloat dy) {
   if (CGRectIsNull(r)) return CGRectNull;
-  return CGRectMake(r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height);
+  const CGRect s = CGRectStandardize(r);
+  return CGRectMake(s.origin.x + dx, s.origin.y + dy, s.size.width, s.size.height);
 }
 
 // The rectangle, standardised, shrunk by dx on the left and right and dy at the top and bottom; the

@@ -7,12 +7,10 @@ void UIScrollView::setContentOffset(CGPoint offset) {
 }
 
 std::shared_ptr<NSKeyValueObservation> UIScrollView::observeContentOffset(unsigned options, ContentOffsetHandler handler) {
-  // The handler reaches the scroll view weakly: an observation keeps nothing alive.
-  std::weak_ptr<UIView> weakSelf = weak_from_this();
+  // A handler runs only inside this scroll view's own calls (the change, or the initial value here),
+  // and its entry goes with the scroll view: it reaches the scroll view by a plain pointer, and an
+  // observation keeps nothing alive.
   return contentOffsetObservers_.observe(
-      options,
-      [weakSelf, handler = std::move(handler)](const NSKeyValueObservedChange<CGPoint>& change) {
-        if (auto self = weakSelf.lock()) handler(static_cast<UIScrollView&>(*self), change);
-      },
+      options, [this, handler = std::move(handler)](const NSKeyValueObservedChange<CGPoint>& change) { handler(*this, change); },
       contentOffset());
 }

@@ -11,62 +11,59 @@ std::shared_ptr<UIWindow> UIView::window() const {
   return up ? up->window() : nullptr;
 }
 
+UIView::~UIView() {
+  // Subviews that live on keep no pointer to this view.
+  for (const auto& subview : subviews_) subview->setSuperview(nullptr);
+}
+
+void UIView::setSuperview(UIView* superview) {
+  superview_ = superview ? superview->weak_from_this() : std::weak_ptr<UIView>();
+  // A superview that no shared reference owns is no superview, for walks as for superview().
+  superviewPointer_ = superview_.expired() ? nullptr : superview;
+}
+
 void UIView::setFrame(CGRect frame) {
+  frame = CGRectStandardize(frame);
   const bool resized = frame.size != frame_.size;
   frame_ = frame;
   if (resized) layoutSubviews();
 }
 
-namespace {
-
-// Where the origin of the view's bounds lies in its root's coordinate space.
-CGPoint offsetInRoot(const UIView& view) {
+CGPoint UIView::offsetInRoot() const {
   CGPoint offset;
-  for (const UIView* v = &view; v;) {
-    auto up = v->superview();
-    if (!up) break;
-    offset.x += v->frame().origin.x - v->bounds().origin.x;
-    offset.y += v->frame().origin.y - v->bounds().origin.y;
-    v = up.get();
+  for (const UIView* v = this; v->superviewPointer_; v = v->superviewPointer_) {
+    offset.x += v->frame_.origin.x - v->boundsOrigin_.x;
+    offset.y += v->frame_.origin.y - v->boundsOrigin_.y;
   }
   return offset;
 }
 
-}  // namespace
-
 CGRect UIView::convertRectToCoordinateSpace(CGRect rect, const UIView& view) const {
-  const CGPoint from = offsetInRoot(*this), to = offsetInRoot(view);
+  const CGPoint from = offsetInRoot(), to = view.offsetInRoot();
   return CGRectOffset(rect, from.x - to.x, from.y - to.y);
 }
 
 void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& subview) {
-  const auto view = subview;  // the argument may be an element of subviews_
-  auto it = std::find(subviews_.begin(), subviews_.end(), view);
-  if (it == subviews_.end()) return;
-  subviews_.erase(it);
-  subviews_.push_back(view);
+  auto it = std::find(subviews_.begin(), subviews_.end(), subview);
+  if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
 }
 
 bool UIView::isDescendantOfView(const UIView& view) const {
-  for (const UIView* v = this; v;) {
+  for (const UIView* v = this; v; v = v->superviewPointer_)
     if (v == &view) return true;
-    auto up = v->superview();
-    v = up.get();
-  }
   return false;
 }
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   if (!view || view.get() == this) return;
   // Added again to the same superview, the view only comes to the front of its siblings.
-  if (view->superview().get() == this) {
-    subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), view), subviews_.end());
-    subviews_.push_back(view);
+  if (view->superviewPointer_ == this) {
+    bringSubviewToFront(view);
     return;
   }
   view->removeFromSuperview();
   subviews_.push_back(view);
-  view->superview_ = weak_from_this();
+  view->setSuperview(this);
   view->didMoveToSuperview();
 }
 
@@ -75,7 +72,7 @@ void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t inde
   const auto keep = view;
   keep->removeFromSuperview();
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
-  keep->superview_ = weak_from_this();
+  keep->setSuperview(this);
   keep->didMoveToSuperview();
 }
 
@@ -87,7 +84,7 @@ void UIView::removeFromSuperview() {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
   // The superview's constraints on the view go with it.
   std::erase_if(up->constraints_, [&](const auto& c) { return c->firstItem() == self || c->secondItem().view == self; });
-  superview_.reset();
+  setSuperview(nullptr);
   didMoveToSuperview();
 }
 

@@ -3,7 +3,16 @@
 // superview (weak) and the window the view is in, if any; a tag, safe-area insets with their layout
 // guide, and the layout constraints added to it, which place their views as soon as they are added.
 // What it looks like: hidden, background colour, clipping to its bounds, its layer's corners and
-// border, its content mode. A view is laid out (layoutSubviews) each time its size changes.
+// border, its content mode; whether it takes touches. A view is laid out (layoutSubviews) each time
+// its size changes.
+//
+// A frame given with a negative width or height is standardised: it reads back with its origin at
+// its minimum corner and a non-negative size, and the bounds take that size.
+//
+// Views are confined to the main thread: made, changed, walked and released there, never two of
+// those at once. The walks up the tree rest on that: each view knows its superview by a plain pointer
+// as well as weakly, the superview clears it when the view leaves or the superview goes, and so a
+// walk from a view the caller holds meets only live views without touching a reference count.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,12 +36,12 @@ class UIResponder {
 class UIView : public UIResponder, public std::enable_shared_from_this<UIView> {
  public:
   UIView() = default;
-  explicit UIView(CGRect frame) : frame_(frame) {}
+  explicit UIView(CGRect frame) : frame_(CGRectStandardize(frame)) {}
 
-  virtual ~UIView() = default;
+  virtual ~UIView();
 
   CGRect frame() const { return frame_; }
-  // A new size lays the view out.
+  // Standardised; a new size lays the view out.
   virtual void setFrame(CGRect frame);
   CGRect bounds() const { return CGRectMake(boundsOrigin_.x, boundsOrigin_.y, frame_.size.width, frame_.size.height); }
   void setBoundsOrigin(CGPoint origin) { boundsOrigin_ = origin; }
@@ -105,7 +114,11 @@ class UIView : public UIResponder, public std::enable_shared_from_this<UIView> {
   UIViewContentMode contentMode_ = UIViewContentMode::ScaleToFill;
   CALayer layer_;
   std::vector<std::shared_ptr<UIView>> subviews_;
+  void setSuperview(UIView* superview);
+  // Where the origin of the view's bounds lies in its root's coordinate space.
+  CGPoint offsetInRoot() const;
   std::weak_ptr<UIView> superview_;
+  UIView* superviewPointer_ = nullptr;  // the same view as superview_, for walks up the tree
   std::int64_t tag_ = 0;
   bool translatesAutoresizingMask_ = true;
   UIEdgeInsets safeAreaInsets_;

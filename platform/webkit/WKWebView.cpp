@@ -249,7 +249,8 @@ std::shared_ptr<UIScrollView> WKWebView::scrollView() {
 
 void WKWebView::setFrame(CGRect frame) {
   UIView::setFrame(frame);
-  if (scrollView_) scrollView_->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
+  // The frame as the view took it, standardised.
+  if (scrollView_) scrollView_->setFrame(CGRectMake(0, 0, bounds().size.width, bounds().size.height));
 }
 
 void WKWebView::didMoveToSuperview() { scrollView(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Native ads drawn by hand over a booted device's web view, standing in for an app's native ad feed:
-// it starts loads through the SDK's loader, and for each ad it receives builds an ad view (an "Ad"
-// badge, headline, body, call to action, icon and media view, registered with the SDK's view) inside
+// it starts loads through the SDK's loader, and for each ad it receives builds an ad view (a centred
+// "Ad" badge, headline, body, a call to action that leaves the taps to the SDK's view, an icon that
+// fills its box and a media view that fits it, registered with the SDK's view) inside
 // a hidden clipping view added in front of the web view. Test actions move them:
 //   test.load {adUnitId}                   starts a native load
 //   test.place {ad, clip, frame}           the clipping view at clip (window coordinates), the ad view
@@ -94,6 +95,8 @@ class HandMadeNativeAds : public NativeAdLoaderDelegate, public NativeAdDelegate
     icon->setImage(ad->icon() ? ad->icon()->image : nullptr);
     icon->setHidden(!ad->icon());
     icon->setFrame(CGRectMake(12, 80, 32, 32));
+    icon->setContentMode(UIViewContentMode::ScaleAspectFill);
+    icon->setClipsToBounds(true);
     view.addSubview(icon);
     view.setIconView(icon);
     auto button = UIButton::buttonWithType(UIButtonType::System);
@@ -101,11 +104,14 @@ class HandMadeNativeAds : public NativeAdLoaderDelegate, public NativeAdDelegate
     button->setTitleColor(UIColor::whiteColor(), UIControlState::Normal);
     button->setBackgroundColor(UIColor::colorWithRed(33 / 255.0, 150 / 255.0, 243 / 255.0, 1));
     button->setFrame(CGRectMake(100, 80, 88, 32));
+    button->setUserInteractionEnabled(false);
     view.addSubview(button);
     view.setCallToActionView(button);
     auto media = std::make_shared<MediaView>();
     media->setMediaContent(ad->mediaContent());
     media->setFrame(CGRectMake(12, 116, 176, 60));
+    media->setContentMode(UIViewContentMode::ScaleAspectFit);
+    media->setClipsToBounds(true);
     view.addSubview(media);
     view.setMediaView(media);
     view.setNativeAd(ad);

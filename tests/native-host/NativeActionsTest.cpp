@@ -145,6 +145,7 @@ TEST(NativeActions, DescribeWritesTheAdViewAsItIsDrawn) {
   EXPECT_EQ(v["adUnitId"], "A");
   EXPECT_EQ(v["frame"], (json{{"x", 0}, {"y", -20}, {"width", 200}, {"height", 200}}));
   EXPECT_EQ(v["hidden"], false);
+  EXPECT_EQ(v["clipsToBounds"], true);
   EXPECT_EQ(v["backgroundColor"], "#ffffe6");
   EXPECT_EQ(v["cornerRadius"], 8.0);
   EXPECT_EQ(v["borderWidth"], 1.0);
@@ -158,27 +159,48 @@ TEST(NativeActions, DescribeWritesTheAdViewAsItIsDrawn) {
                                {"bold", true},
                                {"textColor", "#ffffff"},
                                {"lines", 1},
+                               {"alignment", "center"},
                                {"backgroundColor", "#555555"}}));
   EXPECT_EQ(subviews[1]["asset"], "headline");
+  EXPECT_EQ(subviews[1]["alignment"], "natural");
   EXPECT_EQ(subviews[1]["text"], "Headline of ad 1");
   EXPECT_EQ(subviews[1]["fontSize"], 16.0);
   EXPECT_EQ(subviews[2]["asset"], "body");
   EXPECT_EQ(subviews[2]["hidden"], true);
   EXPECT_EQ(subviews[2]["text"], nullptr);
-  EXPECT_EQ(subviews[3], (json{{"kind", "image"}, {"asset", "icon"}, {"frame", {{"x", 12}, {"y", 80}, {"width", 32}, {"height", 32}}}, {"hidden", true}, {"image", nullptr}}));
+  EXPECT_EQ(subviews[3], (json{{"kind", "image"},
+                               {"asset", "icon"},
+                               {"frame", {{"x", 12}, {"y", 80}, {"width", 32}, {"height", 32}}},
+                               {"hidden", true},
+                               {"clipsToBounds", true},
+                               {"image", nullptr},
+                               {"contentMode", "scaleAspectFill"}}));
   EXPECT_EQ(subviews[4]["kind"], "button");
   EXPECT_EQ(subviews[4]["asset"], "callToAction");
   EXPECT_EQ(subviews[4]["text"], "Open");
   EXPECT_EQ(subviews[4]["textColor"], "#ffffff");
+  EXPECT_EQ(subviews[4]["userInteractionEnabled"], false);
   EXPECT_EQ(subviews[4]["backgroundColor"], "#2196f3");
-  EXPECT_EQ(subviews[5], (json{{"kind", "media"}, {"asset", "media"}, {"frame", {{"x", 12}, {"y", 116}, {"width", 176}, {"height", 60}}}, {"video", true}}));
+  EXPECT_EQ(subviews[5], (json{{"kind", "media"},
+                               {"asset", "media"},
+                               {"frame", {{"x", 12}, {"y", 116}, {"width", 176}, {"height", 60}}},
+                               {"clipsToBounds", true},
+                               {"video", true},
+                               {"contentMode", "scaleAspectFit"}}));
 
   const std::string pretty = TranscriptWriter::prettyLine(Record{seconds(2), "view", json{{"view", v}}});
   EXPECT_EQ(pretty.substr(0, pretty.find('\n')),
-            "     2.000  view               nativeAd 1 (A)  frame 0,-20 200x200  background #ffffe6  corners 8  border 1 #000000");
-  EXPECT_NE(pretty.find("\n                               label  12,12 28x20  \"Ad\"  10pt bold  #ffffff on #555555\n"), std::string::npos) << pretty;
-  EXPECT_NE(pretty.find("\n                               label body  12,58 200x18  null  17pt  #000000  hidden\n"), std::string::npos) << pretty;
-  EXPECT_NE(pretty.find("\n                               media media  12,116 176x60  video"), std::string::npos) << pretty;
+            "     2.000  view               nativeAd 1 (A)  frame 0,-20 200x200  background #ffffe6  corners 8  border 1 #000000  clips");
+  EXPECT_NE(pretty.find("\n                               label  12,12 28x20  \"Ad\"  10pt bold  #ffffff on #555555  align center\n"), std::string::npos)
+      << pretty;
+  EXPECT_NE(pretty.find("\n                               label body  12,58 200x18  null  17pt  #000000  align natural  hidden\n"), std::string::npos)
+      << pretty;
+  EXPECT_NE(pretty.find("\n                               image icon  12,80 32x32  image null  scaleAspectFill  clips  hidden\n"), std::string::npos)
+      << pretty;
+  EXPECT_NE(pretty.find("\n                               button callToAction  100,80 88x32  \"Open\"  17pt  #ffffff on #2196f3  no touches\n"),
+            std::string::npos)
+      << pretty;
+  EXPECT_NE(pretty.find("\n                               media media  12,116 176x60  video  scaleAspectFit  clips"), std::string::npos) << pretty;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "tests/host/BootedDevice.h"
@@ -146,9 +147,23 @@ TEST(PageLayoutActions, PictureShowsTheWebViewTheContainersAndTheNativeAds) {
       R"(font-size="16" font-weight="bold" fill="#000000">Fish &amp; &lt;chips&gt;</text>)",
       R"(text-anchor="middle" fill="#ffffff">Open</text>)",
       ">video</text>",
-      "icon of ad 1",
   };
   for (const char* part : parts) EXPECT_NE(picture.find(part), std::string::npos) << part << "\n" << picture;
+  // The icon's name stays inside its 32 x 32 box at (12, 80) in the ad view, broken into lines.
+  const std::regex placeholderLine(
+      R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" textLength="([0-9.]+)" lengthAdjust="spacingAndGlyphs" font-family="sans-serif" font-size="([0-9.]+)" fill="#000000">([^<]*)</text>)re");
+  std::string name;
+  int lines = 0;
+  for (auto it = std::sregex_iterator(picture.begin(), picture.end(), placeholderLine); it != std::sregex_iterator(); ++it, ++lines) {
+    const double x = std::stod((*it)[1]), y = std::stod((*it)[2]), length = std::stod((*it)[3]), size = std::stod((*it)[4]);
+    EXPECT_GE(x, 12) << it->str();
+    EXPECT_LE(x + length, 44) << it->str();
+    EXPECT_GE(y - size, 80) << it->str();
+    EXPECT_LE(y, 112) << it->str();
+    name += (name.empty() ? "" : " ") + (*it)[5].str();
+  }
+  EXPECT_GT(lines, 1);
+  EXPECT_EQ(name, "icon of ad 1") << picture;
   // Hidden views are not drawn: the body label is shown, the clip of a hidden ad would not be.
   EXPECT_NE(picture.find("The body text of ad 1"), std::string::npos);
 }

@@ -1,9 +1,14 @@
-// Rectangles as Core Graphics computes them, view geometry (conversion through frames and bounds
-// origins, descendants, the front of the siblings, layout on resize) and content-offset observation.
+// Rectangles as Core Graphics computes them (every operation standardising its input), view geometry
+// (standardised frames, conversion through frames and bounds origins, descendants, the front of the
+// siblings, layout on resize) and key-value observation.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/PlatformContext.h"
 #include "platform/uikit/CGGeometry.h"
@@ -46,10 +51,37 @@ TEST(GeometryTest, IntersectionNullAndEmpty) {
     if (!c.null) EXPECT_EQ(i, c.expected) << c.name;
   }
   EXPECT_TRUE(CGRectIsNull(CGRectOffset(CGRectNull, 5, 5)));
-  EXPECT_EQ(CGRectOffset(CGRectMake(1, 2, -3, 4), 10, 10), CGRectMake(11, 12, -3, 4));
   EXPECT_FALSE(CGRectIsEmpty(CGRectMake(0, 0, kNaN, 5)));
   EXPECT_TRUE(CGRectIsNull(CGRectInset(CGRectMake(0, 0, 20, 100), 12, 12)));
   EXPECT_EQ(CGRectInset(CGRectMake(0, 0, 100, 100), 12, 12), CGRectMake(12, 12, 76, 76));
+}
+
+// Every operation takes a rectangle with a negative size as its standardised equal, so each gives
+// the same answer for both.
+TEST(GeometryTest, EveryOperationStandardisesItsInput) {
+  struct Case {
+    const char* name;
+    CGRect raw, standard;
+  };
+  const Case cases[] = {
+      {"negative width", CGRectMake(300, 0, -300, 300), CGRectMake(0, 0, 300, 300)},
+      {"negative height", CGRectMake(10, 50, 20, -40), CGRectMake(10, 10, 20, 40)},
+      {"both negative", CGRectMake(5, 5, -10, -20), CGRectMake(-5, -15, 10, 20)},
+      {"already standard", CGRectMake(1, 2, 3, 4), CGRectMake(1, 2, 3, 4)},
+  };
+  const CGRect other = CGRectMake(-2, 4, 8, 30);
+  for (const auto& c : cases) {
+    EXPECT_EQ(CGRectStandardize(c.raw), c.standard) << c.name;
+    EXPECT_EQ(CGRectOffset(c.raw, 7, -3), CGRectOffset(c.standard, 7, -3)) << c.name;
+    EXPECT_EQ(CGRectOffset(c.raw, 7, -3), CGRectMake(c.standard.origin.x + 7, c.standard.origin.y - 3, c.standard.size.width, c.standard.size.height))
+        << c.name;
+    EXPECT_EQ(CGRectInset(c.raw, 1, 1), CGRectInset(c.standard, 1, 1)) << c.name;
+    EXPECT_EQ(CGRectIntersection(c.raw, other), CGRectIntersection(c.standard, other)) << c.name;
+    EXPECT_EQ(CGRectIntersection(other, c.raw), CGRectIntersection(other, c.standard)) << c.name;
+    EXPECT_EQ(CGRectIsEmpty(c.raw), CGRectIsEmpty(c.standard)) << c.name;
+    for (auto get : {CGRectGetMinX, CGRectGetMinY, CGRectGetMaxX, CGRectGetMaxY, CGRectGetWidth, CGRectGetHeight})
+      EXPECT_EQ(get(c.raw), get(c.standard)) << c.name;
+  }
 }
 
 class ViewGeometryTest : public ::testing::Test {
@@ -97,6 +129,54 @@ TEST_F(ViewGeometryTest, BringToFrontAndLayoutOnResize) {
   EXPECT_EQ(a->layouts, 2);
 }
 
+TEST_F(ViewGeometryTest, AFrameWithANegativeSizeReadsBackStandardised) {
+  struct Counting : UIView {
+    int layouts = 0;
+    void layoutSubviews() override { ++layouts; }
+  };
+  struct Case {
+    const char* name;
+    CGRect given, standard;
+  };
+  const Case cases[] = {
+      {"negative width", CGRectMake(300, 0, -300, 300), CGRectMake(0, 0, 300, 300)},
+      {"negative height", CGRectMake(10, 50, 20, -40), CGRectMake(10, 10, 20, 40)},
+      {"both negative", CGRectMake(5, 5, -10, -20), CGRectMake(-5, -15, 10, 20)},
+  };
+  for (const auto& c : cases) {
+    auto parent = std::make_shared<UIView>(CGRectMake(0, 0, 400, 800));
+    auto view = std::make_shared<Counting>();
+    parent->addSubview(view);
+    view->setBoundsOrigin(CGPoint{3, 4});
+    view->setFrame(c.given);
+    EXPECT_EQ(view->frame(), c.standard) << c.name;
+    EXPECT_EQ(view->bounds(), CGRectMake(3, 4, c.standard.size.width, c.standard.size.height)) << c.name;
+    EXPECT_EQ(view->convertRectToCoordinateSpace(view->bounds(), *parent), c.standard) << c.name;
+    // The standardised equal is no new size: it lays nothing out again.
+    view->setFrame(c.standard);
+    EXPECT_EQ(view->layouts, 1) << c.name;
+    EXPECT_EQ(UIView(c.given).frame(), c.standard) << c.name;
+  }
+}
+
+TEST_F(ViewGeometryTest, WalksUpTheTreeEndWhereAViewLeftOrItsSuperviewWent) {
+  auto root = std::make_shared<UIView>(CGRectMake(0, 0, 400, 800));
+  auto middle = std::make_shared<UIView>(CGRectMake(10, 20, 300, 300));
+  auto leaf = std::make_shared<UIView>(CGRectMake(1, 2, 50, 50));
+  root->addSubview(middle);
+  middle->addSubview(leaf);
+  EXPECT_EQ(leaf->convertRectToCoordinateSpace(leaf->bounds(), *root), CGRectMake(11, 22, 50, 50));
+  middle->removeFromSuperview();
+  EXPECT_FALSE(leaf->isDescendantOfView(*root));
+  EXPECT_EQ(leaf->convertRectToCoordinateSpace(leaf->bounds(), *middle), CGRectMake(1, 2, 50, 50));
+  middle.reset();  // the leaf outlives its superview
+  EXPECT_EQ(leaf->superview(), nullptr);
+  EXPECT_TRUE(leaf->isDescendantOfView(*leaf));
+  EXPECT_EQ(leaf->convertRectToCoordinateSpace(leaf->bounds(), *leaf), CGRectMake(0, 0, 50, 50));
+  root->addSubview(leaf);
+  EXPECT_EQ(leaf->convertRectToCoordinateSpace(leaf->bounds(), *root), CGRectMake(1, 2, 50, 50));
+}
+
 TEST_F(ViewGeometryTest, ContentOffsetObservationGivesNewValuesUntilTheTokenGoes) {
   auto scroll = std::make_shared<UIScrollView>(CGRectMake(0, 0, 100, 100));
   std::vector<CGPoint> seen;
@@ -124,6 +204,68 @@ TEST_F(ViewGeometryTest, AnObserverEndedByAnotherDuringOneChangeIsNotTold) {
   second = scroll->observeContentOffset(NSKeyValueObservingOptionNew, [&](UIScrollView&, const auto&) { ++secondCalls; });
   scroll->setContentOffset(CGPoint{1, 1});
   EXPECT_EQ(secondCalls, 0);
+}
+
+TEST(KeyValueObservation, AnObserverRegisteredDuringAChangeHearsOnlyTheChangesMadeAfterIt) {
+  KeyValueObservers<int> observers;
+  std::vector<std::string> heard;
+  std::shared_ptr<NSKeyValueObservation> late;
+  auto first = observers.observe(
+      NSKeyValueObservingOptionNew,
+      [&](const NSKeyValueObservedChange<int>& change) {
+        heard.push_back("first " + std::to_string(*change.newValue));
+        if (*change.newValue == 1)
+          late = observers.observe(NSKeyValueObservingOptionNew, [&](const auto& c) { heard.push_back("late " + std::to_string(*c.newValue)); }, 1);
+        if (*change.newValue == 2) observers.didChange(2, 3);  // a change made by a handler
+      },
+      0);
+  observers.didChange(0, 1);
+  observers.didChange(1, 2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "first 2", "first 3", "late 3", "late 2"}));
+}
+
+TEST(KeyValueObservation, AHandlerEndingItsOwnObservationFinishesAndIsReleasedAfterTheChange) {
+  KeyValueObservers<int> observers;
+  auto captured = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = captured;
+  std::shared_ptr<NSKeyValueObservation> token;
+  int calls = 0;
+  token = observers.observe(
+      NSKeyValueObservingOptionNew | NSKeyValueObservingOptionOld,
+      [&, captured](const NSKeyValueObservedChange<int>& change) {
+        ++calls;
+        EXPECT_EQ(change.oldValue, 4);
+        token.reset();
+        EXPECT_EQ(*captured, 0);  // the handler is still whole while it runs
+      },
+      0);
+  captured.reset();
+  auto other = observers.observe(NSKeyValueObservingOptionNew, [&](const auto&) { ++calls; }, 0);
+  observers.didChange(4, 5);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(watch.expired());
+  observers.didChange(5, 6);
+  EXPECT_EQ(calls, 3);
+  other.reset();
+  EXPECT_TRUE(observers.empty());
+}
+
+TEST(KeyValueObservation, TokensEndOnOtherThreadsWhileChangesAreTold) {
+  KeyValueObservers<int> observers;
+  std::atomic<int> told{0};
+  auto steady = observers.observe(NSKeyValueObservingOptionNew, [&](const auto&) { ++told; }, 0);
+  std::thread other([&] {
+    for (int i = 0; i < 2000; ++i) {
+      auto token = observers.observe(NSKeyValueObservingOptionNew, [](const auto&) {}, 0);
+      if (i % 2) token->invalidate();
+    }
+  });
+  for (int i = 0; i < 2000; ++i) observers.didChange(i, i + 1);
+  other.join();
+  EXPECT_EQ(told.load(), 2000);
+  EXPECT_FALSE(observers.empty());
+  steady.reset();
+  EXPECT_TRUE(observers.empty());
 }
 
 }  // namespace
