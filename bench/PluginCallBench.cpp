@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   // Each pair: a measured path and the baseline it is compared with in the same run.
   const std::pair<const char*, const char*> ratios[] = {{"AdMob_trackingAuthorizationStatus", "Echo_echo"},
-                                                        {"trackedRefresh", "refreshArithmetic"}};
+                                                        {"trackedRefresh", "refreshArithmetic"},
+                                                        {"urlSessionDataTask", "bareCurlTokenExchange"},
+                                                        {"urlSessionLoad", "bareCurlTokenExchange"}};
   auto timeOf = [&](const char* part) {
     for (const auto& [name, time] : reporter.times)
       if (name.find(part) != std::string::npos) return time;
