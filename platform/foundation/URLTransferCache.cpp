@@ -3,6 +3,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 // The certificates (and revocation lists) a store is filled with, read once, and the folder it
 // looks up an issuer in that it does not hold.
@@ -15,6 +16,11 @@ struct URLTransferCache::TrustedSet {
 namespace {
 
 using TrustedSet = URLTransferCache::TrustedSet;
+
+// The certificates of a set are used by transfers on several threads at once. OpenSSL decodes a
+// certificate's extensions (its key identifiers among them) the first time a verification asks for
+// them, so that is done here, before the certificate is shared: later use only reads it.
+void cacheExtensions(X509* certificate) { X509_check_purpose(certificate, -1, 0); }
 
 void initializeCurl() {
   static std::once_flag once;
@@ -35,8 +41,10 @@ TrustedSet readSystemAuthorities() {
     STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(bundle.get());
     for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
       X509_OBJECT* object = sk_X509_OBJECT_value(objects, i);
-      if (X509* certificate = X509_OBJECT_get0_X509(object); certificate && X509_up_ref(certificate) == 1)
+      if (X509* certificate = X509_OBJECT_get0_X509(object); certificate && X509_up_ref(certificate) == 1) {
+        cacheExtensions(certificate);
         system.certificates.emplace_back(certificate, X509_free);
+      }
       else if (X509_CRL* list = X509_OBJECT_get0_X509_CRL(object); list && X509_CRL_up_ref(list) == 1)
         system.revocations.emplace_back(list, X509_CRL_free);
     }
@@ -64,7 +72,10 @@ std::shared_ptr<const TrustedSet> trustedSet(const std::vector<std::string>& ext
   set->folder = system.folder;
   for (const auto& pem : extraAuthorities) {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
-    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) set->certificates.emplace_back(certificate, X509_free);
+    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+      cacheExtensions(certificate);
+      set->certificates.emplace_back(certificate, X509_free);
+    }
   }
   return set;
 }
