@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
                                                         {"Echo_echo", "bareThreadPingPong"},
                                                         {"trackedRefresh", "referenceRefresh"},
                                                         {"trackedRefresh", "refreshArithmetic"},
-                                                        {"referenceRefresh", "refreshArithmetic"}};
+                                                        {"referenceRefresh", "refreshArithmetic"},
+                                                        {"urlSessionDataTask", "bareCurlTokenExchange"},
+                                                        {"urlSessionLoad", "bareCurlTokenExchange"}};
   for (const auto& [measured, baseline] : ratios)
     if (reporter.timeOf(measured) > 0 && reporter.timeOf(baseline) > 0)
       std::printf("\n%s / %s: %.3f\n", measured, baseline, reporter.timeOf(measured) / reporter.timeOf(baseline));

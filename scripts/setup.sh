@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libssl-dev openssl
   libcurl4-openssl-dev
-  libcpp-httplib-dev
+  libmicrohttpd-dev
   nlohmann-json3-dev
   duktape-dev
   libgtest-dev libgmock-dev googletest

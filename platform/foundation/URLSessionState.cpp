@@ -36,5 +36,5 @@ URLReply URLSessionState::load(const NSURLRequest& request) {
   if (interceptor) {
     if (auto reply = interceptor(request)) return *reply;
   }
-  return performURLTransfer(request, settings);
+  return performURLTransfer(request, settings, transfers_);
 }

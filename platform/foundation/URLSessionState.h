@@ -1,7 +1,8 @@
 #pragma once
 // The device's URL loading state, shared by the URL session and its control face: host mappings,
-// extra trusted certificate authorities, the test interceptor, and the record of requests sent.
-// Used from the main thread and from the loads' background threads, so it locks.
+// extra trusted certificate authorities, the test interceptor, the record of requests sent, and
+// what its transfers keep between them (connections, TLS sessions, the trust store). Used from the
+// main thread and from the loads' background threads, so it locks.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "platform/foundation/NSURLSession.h"
 #include "platform/foundation/URLReply.h"
 #include "platform/foundation/URLTransfer.h"
+#include "platform/foundation/URLTransferCache.h"
 
 class URLSessionState {
  public:
@@ -36,4 +38,5 @@ class URLSessionState {
   URLTransferSettings settings_;
   Interceptor interceptor_;
   std::vector<NSURLRequest> sent_;
+  URLTransferCache transfers_;
 };

@@ -1,13 +1,11 @@
 #include "platform/foundation/URLTransfer.h"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
 #include <memory>
-#include <mutex>
 
 #include "platform/foundation/NSURLError.h"
 
@@ -44,7 +42,7 @@ URLReply failureFor(CURLcode code) {
 }
 
 struct Exchange {
-  const URLTransferSettings* settings;
+  X509_STORE* trustStore;
   std::string host;  // the URL's host, as the certificate must name it
   URLReply reply;
   bool bodyTooLong = false;
@@ -99,33 +97,23 @@ bool requireHostInAltNames(SSL_CTX* tlsContext, const std::string& host) {
   return X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size()) == 1;
 }
 
-// Sets the host check and adds the extra certificate authorities to the store curl has already
-// filled with the system's.
+// Sets the host check and gives a new connection's TLS context the handle's trust store (the
+// system's certificate authorities and the extra ones) in place of the empty one curl made.
 CURLcode onTLSContext(CURL*, void* tlsContext, void* user) {
   auto* exchange = static_cast<Exchange*>(user);
   if (!requireHostInAltNames(static_cast<SSL_CTX*>(tlsContext), exchange->host)) return CURLE_PEER_FAILED_VERIFICATION;
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(tlsContext));
-  for (const auto& pem : exchange->settings->certificateAuthorities) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
-    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-      X509_STORE_add_cert(store, certificate);
-      X509_free(certificate);
-    }
-  }
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(tlsContext), exchange->trustStore);
   return CURLE_OK;
 }
 
 }  // namespace
 
-URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettings& settings) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
-  if (!curl) return URLReply::failure(NSURLErrorUnknown, "The request could not be made.");
+URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettings& settings, URLTransferCache& cache) {
+  URLTransferCache::Handle handle = cache.take(settings.certificateAuthorities);
+  if (!handle.curl || !handle.trustStore) return URLReply::failure(NSURLErrorUnknown, "The request could not be made.");
   const std::string url = request.URL().absoluteString();
-  Exchange exchange{&settings, hostOf(url), {}};
-  CURL* h = curl.get();
+  Exchange exchange{handle.trustStore.get(), hostOf(url), {}};
+  CURL* h = handle.curl.get();
 
   curl_slist* connectTo = nullptr;
   for (const auto& entry : settings.connectTo) connectTo = curl_slist_append(connectTo, entry.c_str());
@@ -142,6 +130,11 @@ URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettin
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  // curl reads no CA file of its own and keeps no store of its own: each new connection's TLS
+  // context takes the handle's store, which curl then sets up as one it filled.
+  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutInterval() * 1000));
   curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectTo);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
@@ -161,8 +154,9 @@ URLReply performURLTransfer(const NSURLRequest& request, const URLTransferSettin
   }
 
   const CURLcode result = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.reply.statusCode);
+  cache.giveBack(std::move(handle));
   if (exchange.bodyTooLong) return URLReply::failure(NSURLErrorDataLengthExceedsMaximum, "resource exceeds maximum size");
   if (result != CURLE_OK) return failureFor(result);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.reply.statusCode);
   return std::move(exchange.reply);
 }

@@ -9,6 +9,7 @@
 #include "platform/runtime/RuntimeControl.h"
 #include "sim/ActionTable.h"
 #include "sim/Device.h"
+#include "tests/google/LocalOAuthServer.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace {
@@ -34,9 +35,9 @@ struct DeviceWithSignIn : LaunchedApp {
     runUntilIdle();
     return complaint;
   }
-  void google(const std::string& id) {
+  void google(const std::string& id, const std::string& nonce = "n") {
     signInPluginOf(device.scenes()[0])
-        ->google(RuntimeControl::makeCall(id, "google", {{"nonce", "n"}, {"iosClientId", "1-a.apps.googleusercontent.com"}}));
+        ->google(RuntimeControl::makeCall(id, "google", {{"nonce", nonce}, {"iosClientId", "1-a.apps.googleusercontent.com"}}));
     runUntilIdle();
   }
   static std::optional<std::string> code(const std::string& id) {
@@ -122,6 +123,19 @@ TEST(GoogleActions, AServerStartedAfterAnotherStoppedServesTheGoogleHosts) {
   const auto answer = RuntimeControl::callLog().answerOf("within");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->kind, CallAnswer::Kind::Resolved) << answer->message;
+}
+
+TEST(GoogleActions, TheLocalServerSignsInNoncesWhoseQueryKeepsSlashesAndQuestionMarks) {
+  DeviceWithSignIn app;
+  EXPECT_EQ(app.act({{"device", "net.startOAuthServer"}}), "");
+  for (const std::string nonce : {"a/?", "?", "x?y=1&z=2#f"}) {
+    app.google(nonce, nonce);
+    EXPECT_EQ(app.act({{"device", "web.follow"}}), "");
+    const auto answer = RuntimeControl::callLog().answerOf(nonce);
+    ASSERT_TRUE(answer) << nonce;
+    ASSERT_EQ(answer->kind, CallAnswer::Kind::Resolved) << nonce << ": " << answer->message;
+    EXPECT_EQ(localOAuthServerClaims((*answer->data)["idToken"].get<std::string>())["nonce"], nonce);
+  }
 }
 
 TEST(GoogleActions, AQueryCallbackCarriesTheFlowsOwnStateOnlyWhenAskedTo) {

@@ -528,3 +528,69 @@ TEST(GoogleSignIn, ATokenReplyPastTheBodyLimitIsAProviderErrorAtOnce) {
     }
   }
 }
+
+namespace {
+
+// Starts a flow from the runtime's calling thread, as the page calls, and runs until its sheet is up.
+std::shared_ptr<ASWebAuthenticationSession> startFlowFromThePage(GoogleSignIn& app, const std::string& id, const std::string& nonce) {
+  RuntimeControl::dispatch(bridgeControllerOf(app.scene)->bridge(), "VostraneSignIn", "google", id, GoogleSignIn::options(nonce));
+  app.runUntilIdle();
+  auto sessions = ASWebAuthenticationSessionControl::sessionsOnScreen();
+  return sessions.empty() ? nullptr : sessions.back();
+}
+
+// The nonce in the ID token the call resolved with, or why there is none.
+std::string nonceSignedIn(const std::string& id) {
+  const auto answer = GoogleSignIn::answer(id);
+  if (!answer) return "<no answer>";
+  if (answer->kind != CallAnswer::Kind::Resolved) return "<rejected " + answer->message + ">";
+  const json claims = localOAuthServerClaims((*answer->data)["idToken"].get<std::string>());
+  if (!claims.is_object() || !claims["nonce"].is_string()) return "<no nonce in the token>";
+  return claims["nonce"].get<std::string>();
+}
+
+}  // namespace
+
+TEST(GoogleSignIn, EveryNonceComesBackIntactInTheLocalServersIDToken) {
+  // Characters a query keeps as they are ("/", "?", ":", "@"), those the app must escape in it ("&",
+  // "=", "+", "#", "%", spaces), text that looks escaped already, UTF-8, controls, and a long one.
+  const std::string nonces[] = {
+      "a/?", "?", "x?y=1&z=2#f", "n&x=1+2#f é/?", "%41%", "a=b",
+      "??", "/", "a?b?c/d?", "?state=forged&code=4/x", "&", "=", "+", " ", "#", "%", "%zz", "%%41", "%2F%3F",
+      "a b+c", "a=b=c&d", ";,:@!$'()*", "[]{}|\\^`\"<>", "é", "ünïcødé ✓ 🔑", "tab\tand\nnew line", std::string("a\0b", 3),
+      "   ", std::string(2000, '?'),
+  };
+  auto server = startLocalOAuthServer();
+  GoogleSignIn app;
+  server->serveGoogleHosts(true);
+  int n = 0;
+  for (const auto& nonce : nonces) {
+    const std::string id = "g" + std::to_string(++n);
+    auto session = startFlowFromThePage(app, id, nonce);
+    ASSERT_TRUE(session) << nonce;
+    ASSERT_TRUE(ASWebAuthenticationSessionControl::followURLAsBrowser(*session));
+    app.runUntilIdle();
+    EXPECT_EQ(nonceSignedIn(id), nonce);
+  }
+}
+
+TEST(GoogleSignIn, FlowsSideBySideAgainstTheLocalServerEachGetTheirOwnNonce) {
+  // Both sheets are up before either loads; both loads then run at once.
+  const std::pair<std::string, std::string> pairs[] = {{"a/?", "plain"}, {"plain", "x?y=1&z=2#f"}, {"?", "n&x=1+2#f é/?"}};
+  auto server = startLocalOAuthServer();
+  GoogleSignIn app;
+  server->serveGoogleHosts(true);
+  int n = 0;
+  for (const auto& [firstNonce, secondNonce] : pairs) {
+    const std::string first = "first" + std::to_string(++n);
+    const std::string second = "second" + std::to_string(n);
+    auto firstSession = startFlowFromThePage(app, first, firstNonce);
+    auto secondSession = startFlowFromThePage(app, second, secondNonce);
+    ASSERT_TRUE(firstSession && secondSession && firstSession != secondSession);
+    ASSERT_TRUE(ASWebAuthenticationSessionControl::followURLAsBrowser(*secondSession));
+    ASSERT_TRUE(ASWebAuthenticationSessionControl::followURLAsBrowser(*firstSession));
+    app.runUntilIdle();
+    EXPECT_EQ(nonceSignedIn(first), firstNonce);
+    EXPECT_EQ(nonceSignedIn(second), secondNonce);
+  }
+}

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/PlatformContext.h"
 #include "platform/foundation/NSHTTPURLResponse.h"
@@ -211,5 +213,165 @@ TEST(URLSession, TheHostMustBeAnAltNameOfTheCertificate) {
       EXPECT_EQ(outcome.error->code, NSURLErrorServerCertificateUntrusted) << context_;
       EXPECT_FALSE(outcome.response) << context_;
     }
+  }
+}
+
+TEST(URLSession, ACertificateAuthorityTrustedLaterIsTrustedByTheSameSessionsLaterLoads) {
+  auto server = startLocalOAuthServer();
+  auto other = startLocalOAuthServer();  // its own CA, trusted as well
+  PlatformContext context;
+  server->serveGoogleHosts(false);
+  const NSURLRequest request(url("https://oauth2.googleapis.com/nowhere"));
+  const Outcome before = load(context, request);
+  ASSERT_TRUE(before.error);
+  EXPECT_EQ(before.error->code, NSURLErrorServerCertificateUntrusted);
+
+  ASSERT_TRUE(NSURLSessionControl::trustCertificateAuthorityFile(other->certificateAuthorityFile()));
+  const Outcome stillUntrusted = load(context, request);
+  ASSERT_TRUE(stillUntrusted.error);
+  EXPECT_EQ(stillUntrusted.error->code, NSURLErrorServerCertificateUntrusted);
+
+  ASSERT_TRUE(NSURLSessionControl::trustCertificateAuthorityFile(server->certificateAuthorityFile()));
+  for (int i = 0; i < 2; ++i) {
+    const Outcome trusted = load(context, request);
+    EXPECT_FALSE(trusted.error) << i;
+    ASSERT_TRUE(trusted.response) << i;
+    EXPECT_EQ(trusted.response->statusCode(), 404);
+  }
+  // Both CAs are trusted now: the other server's certificate too.
+  NSURLSessionControl::mapHost("accounts.google.com", 443, "127.0.0.1", other->port());
+  const Outcome viaOther = load(context, NSURLRequest(url("https://accounts.google.com/nowhere")));
+  EXPECT_FALSE(viaOther.error);
+  ASSERT_TRUE(viaOther.response);
+  EXPECT_EQ(viaOther.response->statusCode(), 404);
+}
+
+TEST(URLSession, LoadsSideBySideAllGetTheirAnswer) {
+  auto server = startLocalOAuthServer();
+  PlatformContext context;
+  server->serveGoogleHosts(true);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (int i = 0; i < 8; ++i) {
+      auto outcome = std::make_shared<Outcome>();
+      outcomes.push_back(outcome);
+      const std::string host = i % 2 ? "accounts.google.com" : "oauth2.googleapis.com";
+      NSURLSession::sharedSession()
+          ->dataTaskWithRequestCompletionHandler(NSURLRequest(url("https://" + host + "/nowhere/" + std::to_string(i))),
+                                                 [outcome](std::optional<Data> data, std::shared_ptr<const NSURLResponse> response, ErrorPtr error) {
+                                                   outcome->response = std::dynamic_pointer_cast<const NSHTTPURLResponse>(response);
+                                                   outcome->error = std::move(error);
+                                                   ++outcome->calls;
+                                                 })
+          ->resume();
+    }
+    context.mainRunLoop().runUntilIdle();
+    for (int i = 0; i < 8; ++i) {
+      const Outcome& outcome = *outcomes[static_cast<std::size_t>(i)];
+      EXPECT_EQ(outcome.calls, 1) << round << "/" << i;
+      EXPECT_FALSE(outcome.error) << round << "/" << i;
+      ASSERT_TRUE(outcome.response) << round << "/" << i;
+      EXPECT_EQ(outcome.response->statusCode(), 404);
+    }
+  }
+}
+
+namespace {
+
+// A plain HTTP server on 127.0.0.1 that answers every request "200 ok" and counts the connections
+// it accepts: it keeps each connection open, closes it after each answer saying so, or closes it
+// without a word.
+class CountingHTTPServer {
+ public:
+  enum class Mode { keepAlive, closeSaid, closeUnsaid };
+
+  explicit CountingHTTPServer(Mode mode) : mode_(mode) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 16);
+    socklen_t size = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    accepting_ = std::thread([this] {
+      for (;;) {
+        const int connection = accept(listener_, nullptr, nullptr);
+        if (connection < 0) return;
+        ++accepted_;
+        connections_.push_back(connection);
+        serving_.emplace_back([this, connection] { serve(connection); });
+      }
+    });
+  }
+  ~CountingHTTPServer() {
+    shutdown(listener_, SHUT_RDWR);
+    accepting_.join();
+    close(listener_);
+    for (int connection : connections_) shutdown(connection, SHUT_RDWR);
+    for (auto& thread : serving_) thread.join();
+    for (int connection : connections_) close(connection);
+  }
+
+  int port() const { return port_; }
+  int accepted() const { return accepted_; }
+
+ private:
+  void serve(int connection) {
+    std::string received;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(connection, buffer, sizeof buffer);
+      if (n <= 0) return;
+      received.append(buffer, static_cast<std::size_t>(n));
+      while (received.find("\r\n\r\n") != std::string::npos) {  // bodyless requests only
+        received.erase(0, received.find("\r\n\r\n") + 4);
+        const std::string answer = std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n") +
+                                   (mode_ == Mode::closeSaid ? "Connection: close\r\n" : "") + "\r\nok";
+        if (write(connection, answer.data(), answer.size()) < 0) return;
+        if (mode_ != Mode::keepAlive) {
+          shutdown(connection, SHUT_RDWR);
+          return;
+        }
+      }
+    }
+  }
+
+  const Mode mode_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<int> accepted_{0};
+  std::vector<int> connections_;  // and serving_: the accepting thread's until it ends
+  std::vector<std::thread> serving_;
+  std::thread accepting_;
+};
+
+}  // namespace
+
+TEST(URLSession, LoadsOneAfterAnotherReuseTheConnectionTheServerKeepsOpen) {
+  struct Case {
+    CountingHTTPServer::Mode mode;
+    int connections;
+  };
+  const Case cases[] = {
+      {CountingHTTPServer::Mode::keepAlive, 1},
+      {CountingHTTPServer::Mode::closeSaid, 3},
+      {CountingHTTPServer::Mode::closeUnsaid, 3},
+  };
+  for (const auto& c : cases) {
+    const int mode = static_cast<int>(c.mode);
+    CountingHTTPServer server(c.mode);
+    {
+      PlatformContext context;
+      for (int i = 0; i < 3; ++i) {
+        const Outcome outcome = load(context, NSURLRequest(url("http://127.0.0.1:" + std::to_string(server.port()) + "/" + std::to_string(i))));
+        EXPECT_FALSE(outcome.error) << mode << "/" << i;
+        ASSERT_TRUE(outcome.response) << mode << "/" << i;
+        EXPECT_EQ(outcome.response->statusCode(), 200);
+        EXPECT_EQ(text(outcome.data), "ok");
+      }
+    }
+    EXPECT_EQ(server.accepted(), c.connections) << mode;
   }
 }

@@ -3,15 +3,16 @@
 // authorization endpoint signs in a fixed test user at once and redirects back to the app with a
 // code; the token endpoint checks the code, the client, the redirect URI and the PKCE verifier
 // (RFC 7636, S256) and answers with an ID token for the test user carrying the request's nonce.
-// Codes are single-use. Nothing it receives or issues is ever logged.
-#include <httplib.h>
-
+// Codes are single-use. Both read their parameters with a form decoder of their own, never with the
+// app's URL code, so that a fault in that code cannot hide itself. Nothing it receives or issues is
+// ever logged.
 #include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "platform/foundation/JSON.h"
+#include "tools/oauth-server/HTTPSServer.h"
 
 class OAuthEndpoints {
  public:
@@ -25,8 +26,9 @@ class OAuthEndpoints {
 
   explicit OAuthEndpoints(TokenReply tokenReply) : tokenReply_(tokenReply) {}
 
-  // Serves GET /o/oauth2/v2/auth and POST /token on the server, which must not outlive this object.
-  void serveOn(httplib::Server& server);
+  // Answers GET /o/oauth2/v2/auth and POST /token; any other path is not found, another method on
+  // them not allowed. Safe to call from several threads at once.
+  HTTPSServer::Reply handle(const HTTPSServer::Request& request);
 
  private:
   struct Grant {
@@ -36,9 +38,9 @@ class OAuthEndpoints {
     std::string nonce;
   };
 
-  void authorize(const httplib::Request& request, httplib::Response& response);
-  void token(const httplib::Request& request, httplib::Response& response);
-  void sendTokenReply(httplib::Response& response, int status, const json& body) const;
+  HTTPSServer::Reply authorize(const std::string& query);
+  HTTPSServer::Reply token(const std::string& body);
+  HTTPSServer::Reply tokenReply(int status, const json& body) const;
 
   const TokenReply tokenReply_;
   std::mutex mutex_;

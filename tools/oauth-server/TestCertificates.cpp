@@ -47,6 +47,16 @@ std::unique_ptr<X509, OpenSSLDeleter> newCertificate(EVP_PKEY* key, const char* 
   return certificate;
 }
 
+// What the writer puts in a memory buffer, as text.
+template <typename Write>
+std::string pem(Write write) {
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+  check(bio && write(bio.get()) == 1, "writing PEM");
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(bio.get(), &data);
+  return std::string(data, static_cast<std::size_t>(size));
+}
+
 }  // namespace
 
 TestCertificates::TestCertificates(const std::vector<std::string>& dnsNames, HostNames hostNames)
@@ -71,9 +81,13 @@ TestCertificates::TestCertificates(const std::vector<std::string>& dnsNames, Hos
 }
 
 std::string TestCertificates::certificateAuthorityPEM() const {
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-  PEM_write_bio_X509(bio.get(), authority_.get());
-  char* data = nullptr;
-  const long size = BIO_get_mem_data(bio.get(), &data);
-  return std::string(data, static_cast<std::size_t>(size));
+  return pem([&](BIO* bio) { return PEM_write_bio_X509(bio, authority_.get()); });
+}
+
+std::string TestCertificates::serverCertificatePEM() const {
+  return pem([&](BIO* bio) { return PEM_write_bio_X509(bio, serverCertificate_.get()); });
+}
+
+std::string TestCertificates::serverKeyPEM() const {
+  return pem([&](BIO* bio) { return PEM_write_bio_PrivateKey(bio, serverKey_.get(), nullptr, nullptr, 0, nullptr, nullptr); });
 }

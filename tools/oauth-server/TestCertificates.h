@@ -24,8 +24,8 @@ class TestCertificates {
   TestCertificates(const std::vector<std::string>& dnsNames, HostNames hostNames);
 
   std::string certificateAuthorityPEM() const;
-  X509* serverCertificate() const { return serverCertificate_.get(); }
-  EVP_PKEY* serverKey() const { return serverKey_.get(); }
+  std::string serverCertificatePEM() const;
+  std::string serverKeyPEM() const;  // PKCS #8, unencrypted, for the server in this process only
 
  private:
   std::unique_ptr<EVP_PKEY, OpenSSLDeleter> authorityKey_;

@@ -8,17 +8,15 @@
 // Test knobs: --token-reply pads every token reply to at least SIZE bytes, or makes it a chunked
 // body that never ends; --common-name-only names the hosts in the certificate's common name only
 // (the first host, with no subject alternative names).
-#include <httplib.h>
-
-#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
+#include "tools/oauth-server/HTTPSServer.h"
 #include "tools/oauth-server/OAuthEndpoints.h"
 #include "tools/oauth-server/TestCertificates.h"
 
@@ -48,7 +46,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--ca-out" && i + 1 < argc) {
       caOut = argv[++i];
-    } else if (arg == "--port" && i + 1 < argc) {
+    } else if (arg == "--port" && i + 1 < argc && std::atoi(argv[i + 1]) >= 0 && std::atoi(argv[i + 1]) <= 65535) {
       port = std::atoi(argv[++i]);
     } else if (arg == "--token-reply" && i + 1 < argc && readTokenReply(argv[i + 1], tokenReply)) {
       ++i;
@@ -71,29 +69,13 @@ int main(int argc, char** argv) {
       file << certificates.certificateAuthorityPEM();
       if (!file) throw std::runtime_error("cannot write " + caOut);
     }
-    httplib::SSLServer server([&](SSL_CTX& tls) {
-      return SSL_CTX_set_min_proto_version(&tls, TLS1_2_VERSION) == 1 &&
-             SSL_CTX_use_certificate(&tls, certificates.serverCertificate()) == 1 &&
-             SSL_CTX_use_PrivateKey(&tls, certificates.serverKey()) == 1;
-    });
-    if (!server.is_valid()) throw std::runtime_error("cannot set up TLS");
     OAuthEndpoints endpoints(tokenReply);
-    endpoints.serveOn(server);
-    if (port == 0) {
-      port = server.bind_to_any_port("127.0.0.1");
-    } else if (!server.bind_to_port("127.0.0.1", port)) {
-      port = -1;
-    }
-    if (port <= 0) throw std::runtime_error("cannot listen on 127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-    // Ready once it runs: a stop before that would be missed. Connections wait in the backlog.
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::cout << "listening 127.0.0.1:" << port << std::endl;
+    HTTPSServer server(certificates.serverCertificatePEM(), certificates.serverKeyPEM(), port,
+                       [&](const HTTPSServer::Request& request) { return endpoints.handle(request); });
+    std::cout << "listening 127.0.0.1:" << server.port() << std::endl;
     char buffer[256];
     while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
     }
-    server.stop();
-    serving.join();
   } catch (const std::exception& e) {
     std::cerr << "vostrane_oauth_server: " << e.what() << "\n";
     return 1;
