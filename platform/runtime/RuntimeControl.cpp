@@ -1,7 +1,8 @@
 #include "platform/runtime/RuntimeControl.h"
 
 #include <array>
-#include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "platform/PlatformContext.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -10,13 +11,20 @@
 namespace {
 
 // The runtime's calling thread (one worker, calls in the order they were made) and the pool of
-// other calling threads, taken in turn.
+// other calling threads, taken in turn. Each thread of the pool starts when it is first taken: most
+// runs never call from another thread, and a device is booted afresh for every run of a test.
 struct CallingThreads {
   SerialQueue runtime;
-  std::array<SerialQueue, RuntimeControl::otherThreads> others;
-  std::atomic<std::size_t> next{0};
+  std::mutex mutex;
+  std::array<std::unique_ptr<SerialQueue>, RuntimeControl::otherThreads> others;
+  std::size_t next = 0;
 
-  SerialQueue& nextOther() { return others[next.fetch_add(1) % others.size()]; }
+  SerialQueue& nextOther() {
+    std::lock_guard lock(mutex);
+    auto& other = others[next++ % others.size()];
+    if (!other) other = std::make_unique<SerialQueue>();
+    return *other;
+  }
 };
 
 struct CallLogService {

@@ -3,9 +3,12 @@
 // of mixed calls of every method of both plugins, with every autopilot on, are played twice: once
 // all on the runtime's calling thread, once spread over the pool of other calling threads and the
 // main thread, each batch of a round made in a row so that its calls run at the same time. The
-// thread sanitizer (the tsan preset runs this test like every other) checks the second run.
+// thread sanitizer (the tsan preset runs this test like every other) checks the second run. The
+// rounds are split over a few parts, each played on its own freshly booted app, so that no test
+// instance runs long under the sanitizers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,10 +100,10 @@ json answerLine(const std::optional<CallAnswer>& answer) {
   return json{{"reject", reject}};
 }
 
-// Plays `rounds` rounds on a freshly booted app; each call goes to the thread `pick` gives for its
-// number. Answers every call's answer by id.
+// Plays rounds `first` to `last` (not included) on a freshly booted app; each call goes to the
+// thread `pick` gives for its number. Answers every call's answer by id.
 template <class Pick>
-std::map<std::string, json> play(std::size_t rounds, Pick pick, std::size_t& calls) {
+std::map<std::string, json> play(std::size_t first, std::size_t last, Pick pick, std::size_t& calls) {
   PlatformContext context;
   const ActionTable actions = makeActionTable();
   Device device(context);
@@ -113,7 +116,7 @@ std::map<std::string, json> play(std::size_t rounds, Pick pick, std::size_t& cal
   RuntimeControl::dispatch(bridge, "AdMob", "initialize", "initialize", json::object(), pick(0));
   context.mainRunLoop().runUntilIdle();
   std::vector<std::string> ids{"initialize"};
-  for (std::size_t n = 0; n < rounds; ++n) {
+  for (std::size_t n = first; n < last; ++n) {
     const auto steps = round(n);
     for (std::size_t s = 0; s < steps.size(); ++s) {
       for (std::size_t k = 0; k < steps[s].batch.size(); ++k) {
@@ -133,36 +136,45 @@ std::map<std::string, json> play(std::size_t rounds, Pick pick, std::size_t& cal
   return answers;
 }
 
-TEST(ConcurrentCallers, CallsFromManyThreadsAtOnceGetTheAnswersOfOneThread) {
-  const std::size_t rounds = 10000 / 38 + 1;  // 38 calls a round: 10,035 calls
-  std::size_t calls = 0;
-  const auto oneThread = play(rounds, [](std::size_t) { return CallingThread::Runtime; }, calls);
-  ASSERT_GE(calls, 10000u);
-  // Mostly the pool of other calling threads; every seventh call from the main thread.
-  const auto manyThreads = play(rounds, [](std::size_t n) { return n % 7 == 0 ? CallingThread::Main : CallingThread::Other; }, calls);
+constexpr std::size_t kRounds = 10000 / 38 + 1;  // 38 calls a round: 10,032 calls in all
+constexpr std::size_t kParts = 4;
+constexpr std::size_t kRoundsPerPart = (kRounds + kParts - 1) / kParts;
+static_assert(kRoundsPerPart % 2 == 0, "every part starts with an even round, as the first part does");
 
-  // The run is meaningful only if the rounds play as meant: a look at the answers of one round.
-  // The comparison means something only if the rounds play as meant: a look at some answers.
+class ConcurrentCallers : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ConcurrentCallers, CallsFromManyThreadsAtOnceGetTheAnswersOfOneThread) {
+  const std::size_t first = GetParam() * kRoundsPerPart;
+  const std::size_t last = std::min(kRounds, first + kRoundsPerPart);
+  std::size_t calls = 0;
+  const auto oneThread = play(first, last, [](std::size_t) { return CallingThread::Runtime; }, calls);
+  ASSERT_EQ(calls, 1 + 38 * (last - first));
+  // Mostly the pool of other calling threads; every seventh call from the main thread.
+  const auto manyThreads = play(first, last, [](std::size_t n) { return n % 7 == 0 ? CallingThread::Main : CallingThread::Other; }, calls);
+
+  // The comparison means something only if the rounds play as meant: a look at some answers of
+  // the part's second round.
   const std::map<std::string, json> expected{
-      {"1.0.0 AdMob.initialize", {{"resolve", json::object()}}},
-      {"1.0.4 AdMob.loadAppOpen", {{"resolve", {{"adUnitId", "A"}}}}},
-      {"1.0.12 VostraneSignIn.apple", {{"resolve", {{"idToken", "token"}, {"authorizationCode", "code"}}}}},
-      {"1.1.1 AdMob.showRewardVideoAd", {{"resolve", {{"type", "coins"}, {"amount", 10}}}}},
-      {"1.1.2 AdMob.showRewardInterstitialAd", {{"resolve", {{"type", "coins"}, {"amount", 10}}}}},
-      {"1.1.3 AdMob.showAppOpen", {{"resolve", nullptr}}},
-      {"1.1.4 AdMob.isAppOpenLoaded", {{"resolve", {{"value", true}}}}},
-      {"1.1.6 AdMob.showConsentForm",
+      {"0.0 AdMob.initialize", {{"resolve", json::object()}}},
+      {"0.4 AdMob.loadAppOpen", {{"resolve", {{"adUnitId", "A"}}}}},
+      {"0.12 VostraneSignIn.apple", {{"resolve", {{"idToken", "token"}, {"authorizationCode", "code"}}}}},
+      {"1.1 AdMob.showRewardVideoAd", {{"resolve", {{"type", "coins"}, {"amount", 10}}}}},
+      {"1.2 AdMob.showRewardInterstitialAd", {{"resolve", {{"type", "coins"}, {"amount", 10}}}}},
+      {"1.3 AdMob.showAppOpen", {{"resolve", nullptr}}},
+      {"1.4 AdMob.isAppOpenLoaded", {{"resolve", {{"value", true}}}}},
+      {"1.6 AdMob.showConsentForm",
        {{"resolve", {{"status", "OBTAINED"}, {"canRequestAds", true}, {"privacyOptionsRequirementStatus", "UNKNOWN"}}}}},
-      {"1.2.2 AdMob.isAppOpenLoaded", {{"resolve", {{"value", false}}}}},
-      {"1.2.3 VostraneSignIn.google", {{"reject", {{"message", "cancelled"}, {"code", "cancelled"}}}}},
-      {"1.3.1 AdMob.showAppOpen", {{"reject", {{"message", "No ad prepared"}}}}},
-      {"1.0.13 AdMob.startNativeAdFeed", {{"resolve", nullptr}}},
-      {"1.1.9 AdMob.loadNativeAd", {{"resolve", nullptr}}},
-      {"1.1.11 AdMob.loadNativeAd", {{"resolve", nullptr}}},
-      {"1.2.4 AdMob.updateNativeAdPlacements", {{"resolve", nullptr}}},
-      {"1.3.4 AdMob.destroyNativeAdFeed", {{"resolve", nullptr}}},
+      {"2.2 AdMob.isAppOpenLoaded", {{"resolve", {{"value", false}}}}},
+      {"2.3 VostraneSignIn.google", {{"reject", {{"message", "cancelled"}, {"code", "cancelled"}}}}},
+      {"3.1 AdMob.showAppOpen", {{"reject", {{"message", "No ad prepared"}}}}},
+      {"0.13 AdMob.startNativeAdFeed", {{"resolve", nullptr}}},
+      {"1.9 AdMob.loadNativeAd", {{"resolve", nullptr}}},
+      {"1.11 AdMob.loadNativeAd", {{"resolve", nullptr}}},
+      {"2.4 AdMob.updateNativeAdPlacements", {{"resolve", nullptr}}},
+      {"3.4 AdMob.destroyNativeAdFeed", {{"resolve", nullptr}}},
   };
-  for (const auto& [id, answer] : expected) EXPECT_EQ(oneThread.at(id), answer) << id;
+  const std::string secondRound = std::to_string(first + 1) + ".";
+  for (const auto& [id, answer] : expected) EXPECT_EQ(oneThread.at(secondRound + id), answer) << secondRound + id;
 
   ASSERT_EQ(manyThreads.size(), oneThread.size());
   std::size_t differing = 0;
@@ -172,5 +184,11 @@ TEST(ConcurrentCallers, CallsFromManyThreadsAtOnceGetTheAnswersOfOneThread) {
   }
   EXPECT_EQ(differing, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ConcurrentCallers, ::testing::Range<std::size_t>(0, kParts),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           const std::size_t first = info.param * kRoundsPerPart;
+                           return "rounds" + std::to_string(first) + "to" + std::to_string(std::min(kRounds, first + kRoundsPerPart) - 1);
+                         });
 
 }  // namespace

@@ -69,18 +69,28 @@ class AppSession {
     context_.reset();
   }
 
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    std::istringstream in(transcript_.str());
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
+  // The transcript's lines so far. The lines written since the last look are split off then, so
+  // looking after every step costs only what the step wrote.
+  const std::vector<std::string>& lines() {
+    const std::string text = transcript_.str();
+    for (std::size_t end; (end = text.find('\n', read_)) != std::string::npos; read_ = end + 1)
+      lines_.emplace_back(text, read_, end - read_);
+    return lines_;
   }
 
  private:
+  // Every session plays the same actions, and building the table costs as much as a line.
+  static const ActionTable& sharedActions() {
+    static const ActionTable table = makeActionTable();
+    return table;
+  }
+
   std::ostringstream transcript_;
+  std::vector<std::string> lines_;
+  std::size_t read_ = 0;  // where in the transcript lines_ ends
   TranscriptWriter writer_{transcript_, TranscriptWriter::Format::Json, nullptr};
   std::unique_ptr<PlatformContext> context_ = std::make_unique<PlatformContext>(Clock::Kind::Virtual);
-  ActionTable actions_ = makeActionTable();
+  const ActionTable& actions_ = sharedActions();
   std::unique_ptr<Device> device_;
   std::unique_ptr<ScenarioRunner> runner_;
 };

@@ -340,7 +340,7 @@ class SequenceRun {
       for (const auto& line : step.line.is_array() ? step.line : json::array({step.line})) session_.line(line);
     }
 
-    const auto lines = session_.lines();
+    const auto& lines = session_.lines();
     std::vector<std::string> answers;
     for (std::size_t i = before; i < lines.size(); ++i) {
       const json line = json::parse(lines[i], nullptr, false);
@@ -437,21 +437,36 @@ class SequenceRun {
   int pageCalls_ = 0;
 };
 
+// A plan's sequences are split over a few test instances, its parts, so that none runs long under
+// the sanitizers. They are dealt out in subtrees, one for each choice of the first kSplitDepth
+// steps, in turn to the parts; every part also plays the few sequences that find those subtrees,
+// and counts only the ones of its own subtrees.
+constexpr std::size_t kParts = 4;
+constexpr std::size_t kSplitDepth = 2;
+
 struct CallbackOrderCase {
   FormatCase format;
   Plan plan;
+  std::size_t part = 0;  // of kParts
 };
 
-void PrintTo(const CallbackOrderCase& c, std::ostream* os) { *os << c.format.name << " " << c.plan.name; }
+void PrintTo(const CallbackOrderCase& c, std::ostream* os) {
+  *os << c.format.name << " " << c.plan.name << " part " << c.part + 1 << " of " << kParts;
+}
 
 class CallbackOrderTest : public ::testing::TestWithParam<CallbackOrderCase> {
  protected:
-  // Every maximal sequence that starts with `given`, each run once.
+  // Every maximal sequence that starts with `given` and lies in one of this part's subtrees, each
+  // run once.
   void explore(const std::vector<const Step*>& given) {
+    if (given.size() == kSplitDepth && !takeSubtree()) return;
     const SequenceRun run(GetParam().format, GetParam().plan, given);
-    ++runs_;
+    // A run given fewer steps chose the others itself: its own first steps make a subtree.
+    const bool ours = given.size() >= kSplitDepth || takeSubtree();
+    runs_ += ours;
     for (std::size_t i = 0; i < run.alternatives().size() && !::testing::Test::HasFailure(); ++i) {
       const std::size_t depth = given.size() + i;
+      if (depth >= kSplitDepth && !ours) break;
       for (const Step* other : run.alternatives()[i]) {
         std::vector<const Step*> sequence(run.played().begin(), run.played().begin() + static_cast<long>(depth));
         sequence.push_back(other);
@@ -460,7 +475,11 @@ class CallbackOrderTest : public ::testing::TestWithParam<CallbackOrderCase> {
       }
     }
   }
+  // Whether the next subtree, in the order every part finds them in, is this part's.
+  bool takeSubtree() { return subtrees_++ % kParts == GetParam().part; }
+
   int runs_ = 0;
+  std::size_t subtrees_ = 0;
 };
 
 TEST_P(CallbackOrderTest, EverySequenceKeepsThePromises) {
@@ -475,13 +494,15 @@ std::vector<CallbackOrderCase> allCases() {
                              fullScreenCase({"rewardedInterstitial", "prepareRewardInterstitialAd", "showRewardInterstitialAd", true}),
                              fullScreenCase({"appOpen", "loadAppOpen", "showAppOpen", false, true}), bannerCase(), consentCase(),
                              nativeCase()})
-    for (const auto& plan : format.plans) out.push_back({format, plan});
+    for (const auto& plan : format.plans)
+      for (std::size_t part = 0; part < kParts; ++part) out.push_back({format, plan, part});
   return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CallbackOrderTest, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<CallbackOrderCase>& info) {
-                           return info.param.format.name + "_" + info.param.plan.name;
+                           return info.param.format.name + "_" + info.param.plan.name + "_part" + std::to_string(info.param.part + 1) + "of" +
+                                  std::to_string(kParts);
                          });
 
 }  // namespace
