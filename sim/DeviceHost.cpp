@@ -131,8 +131,9 @@ every line the device runs until idle.
         the user or the platform acts (the actions are below). Set-up actions at the top of a
         scenario, before any other line, run before the app launches; the first other line
         launches it.
-A bad line (not JSON, nested deeper than 100 levels, a missing or mistyped field, ...) becomes an
-error line naming it, and the run goes on.
+A bad line (not JSON, nested deeper than 100 levels, a missing or mistyped field, the id of a call
+not answered yet, ...) becomes an error line naming it, and the run goes on. An answered call's id
+is free again.
 
 Transcript: one JSON object per line, {"t": seconds, KIND: value, ...}, with KIND one of
   answer (with "resolve", or "reject" {"message", "code"}), event (with "data"), log, stdout,

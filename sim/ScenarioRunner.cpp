@@ -102,6 +102,8 @@ void ScenarioRunner::launchIfNeeded() {
   launch();
 }
 
+bool ScenarioRunner::unanswered(const std::string& id) { return RuntimeControl::callLog().isUnanswered(id); }
+
 void ScenarioRunner::finish() {
   launchIfNeeded();
   settle();
