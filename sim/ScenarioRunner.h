@@ -33,6 +33,7 @@ class ScenarioRunner {
 
  private:
   void runInteractive(std::istream& input);
+  void play(const ScenarioLine& line);
   void call(const ScenarioLine::Call& call, std::size_t number);
   void calls(const ScenarioLine::Calls& group, std::size_t number);
   void bad(std::size_t number, const std::string& message);
@@ -46,4 +47,8 @@ class ScenarioRunner {
   Device& device_;
   ScenarioReader reader_;
   std::function<void()> launch_;  // empty once the app runs
+  // Freed memory goes back to the system after every this many bytes of input: after each huge
+  // line, and now and then in a long run of ordinary ones.
+  static constexpr std::size_t trimAfter = 64 * 1024;
+  std::size_t readSinceTrim_ = 0;
 };
