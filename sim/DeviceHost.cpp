@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/PlatformContext.h"
+#include "platform/ads/AdsControl.h"
 #include "platform/runtime/RuntimeConfiguration.h"
 #include "platform/uikit/UIKitControl.h"
 #include "sim/HostOptions.h"
@@ -69,8 +70,7 @@ int DeviceHost::main(const std::vector<std::string>& args, const ClassOf<UIAppli
     prepare(device, actions);
     ScenarioRunner(device, actions, [&] { launch(device, delegateClass); }).run(options.scenario ? scenarioFile : standardInput);
     writer.close();
-    // The run is over: what is still scheduled never runs, so nothing outlives the device.
-    context.mainRunLoop().discardPending();
+    tearDown(device);
   }
   return 0;
 }
@@ -90,6 +90,19 @@ void DeviceHost::launch(Device& device, const ClassOf<UIApplicationDelegate>& de
   device.addScene(UIKitControl::connectWindowScene());
   UIKitControl::becomeActive();
   device.context().mainRunLoop().runUntilIdle();
+}
+
+void DeviceHost::tearDown(Device& device) {
+  auto& loop = device.context().mainRunLoop();
+  for (const auto& shown : AdsControl::presentations()) {
+    if (shown.format != "appOpen") continue;
+    if (!shown.onScreen) AdsControl::presentAd(shown.adId);
+    loop.runUntilIdle();
+    AdsControl::dismissAd(shown.adId);
+    loop.runUntilIdle();
+  }
+  // What is still scheduled never runs, so nothing outlives the device.
+  loop.discardPending();
 }
 
 std::string DeviceHost::help(const ActionTable& actions) {
@@ -131,8 +144,9 @@ every line the device runs until idle.
         the user or the platform acts (the actions are below). Set-up actions at the top of a
         scenario, before any other line, run before the app launches; the first other line
         launches it.
-A bad line (not JSON, nested deeper than 100 levels, a missing or mistyped field, ...) becomes an
-error line naming it, and the run goes on.
+A bad line (not JSON, nested deeper than 100 levels, a missing or mistyped field, the id of a call
+not answered yet, ...) becomes an error line naming it, and the run goes on. An answered call's id
+is free again.
 
 Transcript: one JSON object per line, {"t": seconds, KIND: value, ...}, with KIND one of
   answer (with "resolve", or "reject" {"message", "code"}), event (with "data"), log, stdout,

@@ -25,6 +25,11 @@ class DeviceHost {
   // What the device has before the app starts: the runtime's plugin classes and the autopilots.
   static void prepare(Device& device, const ActionTable& actions);
   static void launch(Device& device, const ClassOf<UIApplicationDelegate>& delegateClass);
+  // The device's end, after the end line (with the transcript closed, so none of it shows): the
+  // user closes every app-open ad still asked to present, as a show under way keeps its ad's manager
+  // alive until the ad leaves the screen; then what is still scheduled is dropped, never run. What
+  // the app holds after that is what nothing would ever let go, which the leak checker reports.
+  static void tearDown(Device& device);
 
   // The text of --help: options, line kinds, every device action and autopilot of the table.
   static std::string help(const ActionTable& actions);

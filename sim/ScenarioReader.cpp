@@ -77,6 +77,8 @@ std::string_view trimmed(std::string_view s) {
 ScenarioLine ScenarioReader::read(std::string_view text) {
   ScenarioLine entry;
   entry.number = ++number_;
+  // Every call of the earlier lines has been made by now.
+  callIds_.forgetAnswered();
   text = trimmed(text);
   if (text.empty() || text.front() == '#') return entry;
 

@@ -11,7 +11,11 @@
 
 class ScenarioReader {
  public:
-  explicit ScenarioReader(const ActionTable& actions) : actions_(actions) {}
+  // A call line may not use the id of an earlier line's call while that call is unanswered, as
+  // `unanswered` tells (by default every call is, for good). Between two reads, every call read is
+  // made or dropped.
+  explicit ScenarioReader(const ActionTable& actions, UsedCallIds::Unanswered unanswered = nullptr)
+      : actions_(actions), callIds_(std::move(unanswered)) {}
 
   // The next line of the scenario, numbered from 1.
   ScenarioLine read(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/runtime/RuntimeControl.h"
+#include "sim/FreedMemory.h"
 
 void ScenarioRunner::run(std::istream& input) {
   if (device_.context().clock().kind() == Clock::Kind::Real) {
@@ -42,7 +43,16 @@ void ScenarioRunner::runInteractive(std::istream& input) {
 }
 
 void ScenarioRunner::runLine(std::string_view text) {
-  const ScenarioLine line = reader_.read(text);
+  play(reader_.read(text));
+  // What the line's values took is freed by now; after much input, its pages go back.
+  readSinceTrim_ += text.size();
+  if (readSinceTrim_ >= trimAfter) {
+    readSinceTrim_ = 0;
+    returnFreedMemory();
+  }
+}
+
+void ScenarioRunner::play(const ScenarioLine& line) {
   auto& loop = device_.context().mainRunLoop();
   if (launch_ && !std::holds_alternative<ScenarioLine::Skip>(line.what)) {
     auto* action = std::get_if<ScenarioLine::Action>(&line.what);
@@ -101,6 +111,8 @@ void ScenarioRunner::launchIfNeeded() {
   launch_ = nullptr;
   launch();
 }
+
+bool ScenarioRunner::unanswered(const std::string& id) { return RuntimeControl::callLog().isUnanswered(id); }
 
 void ScenarioRunner::finish() {
   launchIfNeeded();

@@ -15,11 +15,11 @@
 class ScenarioRunner {
  public:
   // A device already launched.
-  ScenarioRunner(Device& device, const ActionTable& actions) : device_(device), reader_(actions) {}
+  ScenarioRunner(Device& device, const ActionTable& actions) : device_(device), reader_(actions, unanswered) {}
   // A device not launched yet: set-up actions at the top of the scenario run first, then launch
   // runs before the first other line (or at the end, for a scenario of set-up lines only).
   ScenarioRunner(Device& device, const ActionTable& actions, std::function<void()> launch)
-      : device_(device), reader_(actions), launch_(std::move(launch)) {}
+      : device_(device), reader_(actions, unanswered), launch_(std::move(launch)) {}
 
   // Every line of the input, then the end. On the virtual clock lines are read one after another;
   // on the real clock a reader thread hands them to the main queue, so timers keep firing while
@@ -33,6 +33,7 @@ class ScenarioRunner {
 
  private:
   void runInteractive(std::istream& input);
+  void play(const ScenarioLine& line);
   void call(const ScenarioLine::Call& call, std::size_t number);
   void calls(const ScenarioLine::Calls& group, std::size_t number);
   void bad(std::size_t number, const std::string& message);
@@ -40,8 +41,14 @@ class ScenarioRunner {
   void settle();
 
   void launchIfNeeded();
+  // Whether the call made under the id still waits for its answer: its id stays taken till then.
+  static bool unanswered(const std::string& id);
 
   Device& device_;
   ScenarioReader reader_;
   std::function<void()> launch_;  // empty once the app runs
+  // Freed memory goes back to the system after every this many bytes of input: after each huge
+  // line, and now and then in a long run of ordinary ones.
+  static constexpr std::size_t trimAfter = 64 * 1024;
+  std::size_t readSinceTrim_ = 0;
 };

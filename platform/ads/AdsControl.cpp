@@ -1,7 +1,6 @@
 #include "platform/ads/AdsControl.h"
 
 #include <mutex>
-#include <set>
 
 #include "platform/PlatformContext.h"
 #include "platform/ads/AdsRegistry.h"
@@ -11,20 +10,6 @@
 #include "platform/uikit/UIWindow.h"
 
 namespace {
-
-// The ads the user closed, so the control face can tell them from ads not shown yet.
-struct DismissedAds {
-  std::mutex mutex;
-  std::set<std::uint64_t> ids;
-};
-
-DismissedAds& dismissedAds() { return PlatformContext::current().service<DismissedAds>(); }
-
-bool wasDismissed(std::uint64_t adId) {
-  auto& dismissed = dismissedAds();
-  std::lock_guard lock(dismissed.mutex);
-  return dismissed.ids.count(adId) > 0;
-}
 
 PendingAdLoad pendingOf(const AdsRegistry::Load& load) { return PendingAdLoad{load.id, load.format, load.adUnitId, load.request}; }
 
@@ -89,7 +74,7 @@ bool AdsControl::loadEndsEmpty(std::uint64_t loadId) { return finishLoad(loadId,
 std::vector<LoadedAd> AdsControl::loadedAds() {
   std::vector<LoadedAd> out;
   for (const auto& entry : AdsRegistry::shared().liveAds())
-    out.push_back(LoadedAd{entry.id, entry.format, entry.ad->adUnitID(), wasDismissed(entry.id)});
+    out.push_back(LoadedAd{entry.id, entry.format, entry.ad->adUnitID(), entry.dismissed});
   return out;
 }
 
@@ -113,11 +98,7 @@ bool AdsControl::dismissAd(std::uint64_t adId) {
   auto waiting = presentationWith(adId);
   if (!waiting || !waiting->onScreen) return false;
   auto p = AdsRegistry::shared().takePresentation(adId);
-  {
-    auto& dismissed = dismissedAds();
-    std::lock_guard lock(dismissed.mutex);
-    dismissed.ids.insert(adId);
-  }
+  AdsRegistry::shared().markDismissed(adId);
   DispatchQueue::main().async([p = std::move(*p)] {
     recordScreen(p, false);
     if (auto delegate = p.ad->fullScreenContentDelegate()) delegate->adDidDismissFullScreenContent(p.ad);

@@ -42,22 +42,27 @@ std::vector<AdsRegistry::Load> AdsRegistry::loads() const {
 void AdsRegistry::addAd(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t id, const std::string& format) {
   std::lock_guard lock(mutex_);
   // Forget ads that are gone, so the book does not grow with every load.
-  std::erase_if(ads_, [](const auto& entry) { return entry.second.second.expired(); });
-  ads_[id] = {format, ad};
+  std::erase_if(ads_, [](const auto& entry) { return entry.second.ad.expired(); });
+  ads_[id] = Entry{format, ad};
 }
 
 std::shared_ptr<FullScreenAd> AdsRegistry::ad(std::uint64_t id) const {
   std::lock_guard lock(mutex_);
   auto it = ads_.find(id);
-  return it == ads_.end() ? nullptr : it->second.second.lock();
+  return it == ads_.end() ? nullptr : it->second.ad.lock();
 }
 
 std::vector<AdsRegistry::Ad> AdsRegistry::liveAds() const {
   std::lock_guard lock(mutex_);
   std::vector<Ad> out;
   for (const auto& [id, entry] : ads_)
-    if (auto ad = entry.second.lock()) out.push_back(Ad{id, entry.first, std::move(ad)});
+    if (auto ad = entry.ad.lock()) out.push_back(Ad{id, entry.format, std::move(ad), entry.dismissed});
   return out;
+}
+
+void AdsRegistry::markDismissed(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  if (auto it = ads_.find(id); it != ads_.end()) it->second.dismissed = true;
 }
 
 void AdsRegistry::addPresentation(Presentation presentation) {

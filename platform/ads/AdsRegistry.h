@@ -1,6 +1,6 @@
 #pragma once
 // The SDK's own book of full-screen ads, inside the platform: loads in flight, the ads it loaded
-// (held weakly: the app owns them), and the ads asked to present (held until they leave the
+// (held weakly: the app owns them; each marked once the user has closed it), and the ads asked to present (held until they leave the
 // screen, as the SDK keeps a shown ad alive), and the reward handlers of rewarded ads presented
 // (held, with their ad, until the reward is earned, the ad fails to present, or another ad of its
 // format closes after it). The control face reads and settles them.
@@ -50,10 +50,13 @@ class AdsRegistry {
     std::uint64_t id = 0;
     std::string format;
     std::shared_ptr<FullScreenAd> ad;
+    bool dismissed = false;  // it was on screen and the user closed it
   };
   void addAd(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t id, const std::string& format);
   std::shared_ptr<FullScreenAd> ad(std::uint64_t id) const;
   std::vector<Ad> liveAds() const;
+  // The user closed the ad; nothing when the book no longer has it.
+  void markDismissed(std::uint64_t id);
 
   void addPresentation(Presentation presentation);
   std::vector<Presentation> presentations() const;
@@ -85,7 +88,12 @@ class AdsRegistry {
   mutable std::mutex mutex_;
   std::uint64_t nextId_ = 1;
   std::vector<Load> loads_;
-  std::map<std::uint64_t, std::pair<std::string, std::weak_ptr<FullScreenAd>>> ads_;
+  struct Entry {
+    std::string format;
+    std::weak_ptr<FullScreenAd> ad;
+    bool dismissed = false;
+  };
+  std::map<std::uint64_t, Entry> ads_;
   std::vector<Presentation> presentations_;
   std::vector<RewardHandler> rewardHandlers_;
   std::function<void(const Load&)> onLoadStarted_;

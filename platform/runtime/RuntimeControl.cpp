@@ -74,6 +74,11 @@ std::vector<std::string> CallLog::unanswered() const {
   return out;
 }
 
+bool CallLog::isUnanswered(const std::string& callbackId) const {
+  std::lock_guard lock(mutex_);
+  return orderOf_.count(callbackId) > 0;
+}
+
 std::optional<CallAnswer> CallLog::answerOf(const std::string& callbackId) const {
   std::lock_guard lock(mutex_);
   auto it = answers_.find(callbackId);

@@ -32,6 +32,8 @@ class CallLog : public CallResponder {
   void opened(const std::string& callbackId);
   // Ids of calls made through this log and not answered yet, in the order they were made.
   std::vector<std::string> unanswered() const;
+  // Whether a call made through this log under that id is not answered yet.
+  bool isUnanswered(const std::string& callbackId) const;
   // The answer of a call, if it has one and the recorder captured it.
   std::optional<CallAnswer> answerOf(const std::string& callbackId) const;
 

@@ -140,6 +140,10 @@ TEST_P(RewardedFormatsTest, OnlyTheAdOfTheFormatClosedLastKeepsALateRewardPendin
   call("so", other.show);
   presentAndDismiss(o);  // an ad of the other format closing leaves A's reward pending
   ASSERT_EQ(AdsControl::rewardsPending().size(), 2u);
+  // The control face tells the ads the user closed from the one not shown yet.
+  std::vector<std::pair<std::uint64_t, bool>> closed;
+  for (const auto& loaded : AdsControl::loadedAds()) closed.emplace_back(loaded.id, loaded.dismissed);
+  EXPECT_EQ(closed, (std::vector<std::pair<std::uint64_t, bool>>{{a, true}, {o, true}, {b, false}}));
   show("s2", {{"adId", "B"}});
   presentAndDismiss(b);
 

@@ -70,7 +70,7 @@ TEST(ScenarioRunner, DeviceTimePassesOnlyByWaitLines) {
 
 TEST(ScenarioRunner, BadLinesAreReportedWithTheirNumberAndTheRunGoesOn) {
   BootedDevice booted;
-  const Lines transcript = booted.run(R"({"call": "Echo.empty", "id": "a"}
+  const Lines transcript = booted.run(R"({"call": "Echo.never", "id": "a"}
 # a comment
 
 nonsense
@@ -83,14 +83,47 @@ nonsense
 )");
   EXPECT_EQ(transcript, (Lines{
                             R"j({"t":0,"stdout":"launched"})j",
-                            R"j({"t":0,"answer":"a","resolve":null})j",
                             R"j({"t":0,"error":{"line":4,"message":"not JSON at column 2: syntax error while parsing value - invalid literal; last read: 'no'"}})j",
                             R"j({"t":0,"error":{"line":5,"message":"call id \"a\" is taken by line 1"}})j",
                             R"j({"t":0,"error":{"line":6,"message":"unknown device action \"nobody.knows\" (vostrane --help lists them)"}})j",
                             R"j({"t":0,"error":{"line":7,"message":"missing field \"on\" (boolean)"}})j",
                             R"j({"t":0,"error":{"line":8,"message":"there is no window scene 1 with a bridge"}})j",
                             R"j({"t":1,"answer":"b","resolve":null})j",
-                            R"j({"t":1,"end":{"unanswered":[]}})j",
+                            R"j({"t":1,"end":{"unanswered":["a"]}})j",
+                        }));
+}
+
+// An id stays taken while its call waits for its answer, and is free again once the call is
+// answered: a page's counter of ids may wrap, and a device that plays for ever keeps no id it
+// does not need.
+TEST(ScenarioRunner, ACallsIdIsFreeAgainOnceTheCallIsAnswered) {
+  BootedDevice booted;
+  const Lines transcript = booted.run(R"({"call": "Echo.later", "id": "l", "options": {"seconds": 2.5}}
+{"call": "Echo.empty", "id": "l"}
+{"calls": [{"call": "Echo.empty", "id": "l"}]}
+{"wait": 2.5}
+{"call": "Echo.echo", "id": "l", "options": {"again": true}}
+{"call": "Echo.never", "id": "line 7"}
+{"call": "Echo.empty"}
+{"call": "Echo.empty", "id": "e"}
+{"calls": [{"call": "Echo.never", "id": "e"}, {"call": "Echo.never"}]}
+{"call": "Echo.empty", "id": "e"}
+{"call": "Echo.empty", "id": "line 9.2"}
+{"call": "Echo.empty", "id": "s", "scene": 1}
+{"call": "Echo.never", "id": "s"}
+)");
+  EXPECT_EQ(transcript, (Lines{
+                            R"j({"t":0,"stdout":"launched"})j",
+                            R"j({"t":0,"error":{"line":2,"message":"call id \"l\" is taken by line 1"}})j",
+                            R"j({"t":0,"error":{"line":3,"message":"call 1 of \"calls\": call id \"l\" is taken by line 1"}})j",
+                            R"j({"t":2.5,"answer":"l","resolve":{"after":2.5}})j",
+                            R"j({"t":2.5,"answer":"l","resolve":{"again":true}})j",
+                            R"j({"t":2.5,"error":{"line":7,"message":"call id \"line 7\" is taken by line 6"}})j",
+                            R"j({"t":2.5,"answer":"e","resolve":null})j",
+                            R"j({"t":2.5,"error":{"line":10,"message":"call id \"e\" is taken by line 9"}})j",
+                            R"j({"t":2.5,"error":{"line":11,"message":"call id \"line 9.2\" is taken by line 9"}})j",
+                            R"j({"t":2.5,"error":{"line":12,"message":"there is no window scene 1 with a bridge"}})j",
+                            R"j({"t":2.5,"end":{"unanswered":["line 7","e","line 9.2","s"]}})j",
                         }));
 }
 

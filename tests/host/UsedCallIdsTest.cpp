@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 // Ids taken in order, each by its line; then ids asked about and the line that holds each (0: free).
@@ -34,6 +36,53 @@ TEST(UsedCallIds, AnIdUsedOnceIsTakenWhateverItsFormAndOnlyThatExactText) {
         EXPECT_EQ(taken, line) << c.what << ": \"" << id << "\"";
     }
   }
+}
+
+// With the call log's answer at hand: an id is taken only while its call is unanswered.
+TEST(UsedCallIds, AnIdIsTakenOnlyWhileItsCallIsUnanswered) {
+  std::set<std::string> unanswered;
+  UsedCallIds ids([&](const std::string& id) { return unanswered.count(id) > 0; });
+  ids.take("a", 1);
+  unanswered.insert("a");
+  ids.take("line 2", 2);
+  unanswered.insert("line 2");
+  EXPECT_EQ(ids.takenBy("a"), 1u);
+  EXPECT_EQ(ids.takenBy("line 2"), 2u);
+
+  unanswered.erase("a");
+  EXPECT_FALSE(ids.takenBy("a"));
+  EXPECT_EQ(ids.takenBy("line 2"), 2u);
+  // Used again, it is the new call's.
+  ids.take("a", 3);
+  unanswered.insert("a");
+  EXPECT_EQ(ids.takenBy("a"), 3u);
+
+  // An id taken by a call that was never made is free.
+  ids.take("dropped", 4);
+  EXPECT_FALSE(ids.takenBy("dropped"));
+}
+
+// A long run of answered calls, each with an id of its own, leaves the book small, and the book
+// asks about each id a bounded number of times; the calls still unanswered keep their ids.
+TEST(UsedCallIds, AnsweredIdsAreForgottenAtAConstantCostPerCall) {
+  std::set<std::string> unanswered;
+  std::size_t asked = 0;
+  UsedCallIds ids([&](const std::string& id) {
+    ++asked;
+    return unanswered.count(id) > 0;
+  });
+  constexpr std::size_t calls = 100000;
+  for (std::size_t n = 1; n <= calls; ++n) {
+    ids.forgetAnswered();
+    const std::string id = "p" + std::to_string(n);
+    ids.take(id, n);
+    if (n % 1000 == 0) unanswered.insert(id);  // one call in a thousand is never answered
+  }
+  ids.forgetAnswered();
+  EXPECT_LE(ids.size(), 2 * unanswered.size() + 64);
+  EXPECT_LE(asked, 3 * calls);
+  for (const auto& id : unanswered) EXPECT_EQ(ids.takenBy(id), std::stoul(id.substr(1))) << id;
+  EXPECT_FALSE(ids.takenBy("p999"));
 }
 
 }  // namespace
