@@ -10,13 +10,15 @@ thread_local RunLoop::WorkId currentWork = 0;
 RunLoop::RunLoop(Clock& clock) : clock_(clock), mainThread_(std::this_thread::get_id()) {}
 
 RunLoop::~RunLoop() {
-  std::vector<std::thread> threads;
+  std::vector<std::thread> workers;
   {
     std::unique_lock lock(mutex_);
     waitForBackground(lock);
-    threads.swap(threads_);
+    stopping_ = true;
+    workers.swap(workers_);
   }
-  for (auto& t : threads) t.join();
+  jobReady_.notify_all();
+  for (auto& t : workers) t.join();
 }
 
 void RunLoop::submit(Block block) {
@@ -53,7 +55,27 @@ void RunLoop::cancel(TimerId id) {
 void RunLoop::runInBackground(Block work) {
   const WorkId id = beginBackgroundWork();
   std::lock_guard lock(mutex_);
-  threads_.emplace_back([this, id, work = std::move(work)]() mutable { runAsBackgroundWork(id, std::move(work)); });
+  jobs_.emplace_back(id, std::move(work));
+  // A worker waiting for work takes it; when every worker is busy, one more starts.
+  if (jobs_.size() <= idleWorkers_)
+    jobReady_.notify_one();
+  else
+    workers_.emplace_back([this] { runWorker(); });
+}
+
+void RunLoop::runWorker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    ++idleWorkers_;
+    jobReady_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    --idleWorkers_;
+    if (jobs_.empty()) return;
+    auto [id, work] = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    runAsBackgroundWork(id, std::move(work));
+    lock.lock();
+  }
 }
 
 RunLoop::WorkId RunLoop::beginBackgroundWork() {
@@ -134,22 +156,11 @@ std::optional<TimePoint> RunLoop::nextTimerDue() const {
   return timers_.begin()->first.first;
 }
 
-void RunLoop::joinFinishedThreads() {
-  std::vector<std::thread> threads;
-  {
-    std::lock_guard lock(mutex_);
-    if (!inFlight_.empty()) return;
-    threads.swap(threads_);
-  }
-  for (auto& t : threads) t.join();
-}
-
 void RunLoop::runUntilIdle() {
   // runOneReady lets background work in flight end before it looks, so none is left when it finds
   // nothing to run.
   while (runOneReady()) {
   }
-  joinFinishedThreads();
 }
 
 void RunLoop::advanceBy(Duration d) {

@@ -51,7 +51,7 @@ class RunLoop {
 
   using WorkId = std::uint64_t;
 
-  // Work on a real thread of the platform of its own; counted until it returns.
+  // Work on a real thread of the platform (one of a pool); counted until it returns.
   void runInBackground(Block work);
   // Work that a thread of the platform's own (not one made by runInBackground) will run: counted
   // and placed in the order from here; the thread then runs it with runAsBackgroundWork.
@@ -85,7 +85,7 @@ class RunLoop {
   bool runOneReady();          // one ready block or one due timer; false when none
   void waitForBackground(std::unique_lock<std::mutex>& lock);
   std::optional<TimePoint> nextTimerDue() const;
-  void joinFinishedThreads();
+  void runWorker();  // a thread of the pool: runs the work handed to it, one piece after another
 
   Clock& clock_;
   std::thread::id mainThread_;
@@ -98,5 +98,11 @@ class RunLoop {
   std::set<WorkId> inFlight_;  // background work not yet ended, oldest first
   WorkId nextWork_ = 1;
   bool mainWaits_ = false;     // the main thread waits in this loop for background work
-  std::vector<std::thread> threads_;
+  // The threads that run background work, kept for the loop's life: a worker that ends a piece
+  // waits for the next, so a device that loads often does not start a thread for every load.
+  std::condition_variable jobReady_;
+  std::deque<std::pair<WorkId, Block>> jobs_;  // work handed over, not yet taken by a worker
+  std::size_t idleWorkers_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
 };
