@@ -104,12 +104,9 @@ struct TrackedFeed {
   }
 };
 
-void reportAllocations(benchmark::State& state, std::uint64_t before) {
-  state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocationsOnThisThread() - before), benchmark::Counter::kAvgIterations);
-}
-
-void trackedRefresh(benchmark::State& state) {
-  TrackedFeed feed;
+// Scrolls the feed's container through the sweep, one refresh an iteration, and reports the heap
+// allocations each refresh made.
+void sweep(benchmark::State& state, TrackedFeed& feed) {
   if (!feed.sweepShowsEveryAd()) state.SkipWithError("a refresh of the sweep left an ad out");
   double y = 100;
   const auto before = allocationsOnThisThread();
@@ -117,7 +114,13 @@ void trackedRefresh(benchmark::State& state) {
     y = nextOffset(y);
     WebKitControl::scroll(*feed.container, CGPoint{0, y});
   }
-  reportAllocations(state, before);
+  state.counters["allocations"] =
+      benchmark::Counter(static_cast<double>(allocationsOnThisThread() - before), benchmark::Counter::kAvgIterations);
+}
+
+void trackedRefresh(benchmark::State& state) {
+  TrackedFeed feed;
+  sweep(state, feed);
 }
 BENCHMARK(trackedRefresh);
 
@@ -195,14 +198,7 @@ void referenceRefresh(benchmark::State& state) {
       NSKeyValueObservingOptionNew, [weak = std::weak_ptr<ReferenceTracker>(reference)](UIScrollView&, const NSKeyValueObservedChange<CGPoint>&) {
         if (auto tracker = weak.lock()) tracker->refresh();
       });
-  if (!feed.sweepShowsEveryAd()) state.SkipWithError("a refresh of the sweep left an ad out");
-  double y = 100;
-  const auto before = allocationsOnThisThread();
-  for (auto _ : state) {
-    y = nextOffset(y);
-    WebKitControl::scroll(*feed.container, CGPoint{0, y});
-  }
-  reportAllocations(state, before);
+  sweep(state, feed);
 }
 BENCHMARK(referenceRefresh);
 

@@ -56,21 +56,23 @@ TEST(GeometryTest, IntersectionNullAndEmpty) {
   EXPECT_EQ(CGRectInset(CGRectMake(0, 0, 100, 100), 12, 12), CGRectMake(12, 12, 76, 76));
 }
 
+// Rectangles given with negative sizes, and one already standard, with their standardised equals.
+struct SizeCase {
+  const char* name;
+  CGRect raw, standard;
+};
+const SizeCase kSizes[] = {
+    {"negative width", CGRectMake(300, 0, -300, 300), CGRectMake(0, 0, 300, 300)},
+    {"negative height", CGRectMake(10, 50, 20, -40), CGRectMake(10, 10, 20, 40)},
+    {"both negative", CGRectMake(5, 5, -10, -20), CGRectMake(-5, -15, 10, 20)},
+    {"already standard", CGRectMake(1, 2, 3, 4), CGRectMake(1, 2, 3, 4)},
+};
+
 // Every operation takes a rectangle with a negative size as its standardised equal, so each gives
 // the same answer for both.
 TEST(GeometryTest, EveryOperationStandardisesItsInput) {
-  struct Case {
-    const char* name;
-    CGRect raw, standard;
-  };
-  const Case cases[] = {
-      {"negative width", CGRectMake(300, 0, -300, 300), CGRectMake(0, 0, 300, 300)},
-      {"negative height", CGRectMake(10, 50, 20, -40), CGRectMake(10, 10, 20, 40)},
-      {"both negative", CGRectMake(5, 5, -10, -20), CGRectMake(-5, -15, 10, 20)},
-      {"already standard", CGRectMake(1, 2, 3, 4), CGRectMake(1, 2, 3, 4)},
-  };
   const CGRect other = CGRectMake(-2, 4, 8, 30);
-  for (const auto& c : cases) {
+  for (const auto& c : kSizes) {
     EXPECT_EQ(CGRectStandardize(c.raw), c.standard) << c.name;
     EXPECT_EQ(CGRectOffset(c.raw, 7, -3), CGRectOffset(c.standard, 7, -3)) << c.name;
     EXPECT_EQ(CGRectOffset(c.raw, 7, -3), CGRectMake(c.standard.origin.x + 7, c.standard.origin.y - 3, c.standard.size.width, c.standard.size.height))
@@ -134,28 +136,19 @@ TEST_F(ViewGeometryTest, AFrameWithANegativeSizeReadsBackStandardised) {
     int layouts = 0;
     void layoutSubviews() override { ++layouts; }
   };
-  struct Case {
-    const char* name;
-    CGRect given, standard;
-  };
-  const Case cases[] = {
-      {"negative width", CGRectMake(300, 0, -300, 300), CGRectMake(0, 0, 300, 300)},
-      {"negative height", CGRectMake(10, 50, 20, -40), CGRectMake(10, 10, 20, 40)},
-      {"both negative", CGRectMake(5, 5, -10, -20), CGRectMake(-5, -15, 10, 20)},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kSizes) {
     auto parent = std::make_shared<UIView>(CGRectMake(0, 0, 400, 800));
     auto view = std::make_shared<Counting>();
     parent->addSubview(view);
     view->setBoundsOrigin(CGPoint{3, 4});
-    view->setFrame(c.given);
+    view->setFrame(c.raw);
     EXPECT_EQ(view->frame(), c.standard) << c.name;
     EXPECT_EQ(view->bounds(), CGRectMake(3, 4, c.standard.size.width, c.standard.size.height)) << c.name;
     EXPECT_EQ(view->convertRectToCoordinateSpace(view->bounds(), *parent), c.standard) << c.name;
     // The standardised equal is no new size: it lays nothing out again.
     view->setFrame(c.standard);
     EXPECT_EQ(view->layouts, 1) << c.name;
-    EXPECT_EQ(UIView(c.given).frame(), c.standard) << c.name;
+    EXPECT_EQ(UIView(c.raw).frame(), c.standard) << c.name;
   }
 }
 
