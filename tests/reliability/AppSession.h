@@ -11,7 +11,6 @@
 
 #include "app/AppDelegate.h"
 #include "platform/PlatformContext.h"
-#include "platform/ads/AdsControl.h"
 #include "platform/runtime/RuntimeControl.h"
 #include "sim/DeviceHost.h"
 #include "sim/ScenarioRunner.h"
@@ -46,24 +45,14 @@ class AppSession {
     context_->mainRunLoop().runUntilIdle();
   }
 
-  // The end line, then the device goes: what is still scheduled never runs, and nothing written
-  // after the end line reaches the transcript.
-  //
-  // An app-open show under way keeps its ad's manager alive until the ad leaves the screen, as the
-  // platform keeps a presented ad; so, after the end line, the user closes every app-open ad still
-  // asked to present, and the leak checker sees only what nothing would ever let go.
+  // The end line, then the device goes as the device host lets it go (app-open ads still shown
+  // closed, what is still scheduled dropped); nothing written after the end line reaches the
+  // transcript.
   void tearDown() {
     if (!context_) return;
     runner_->finish();
     writer_.close();
-    for (const auto& shown : AdsControl::presentations()) {
-      if (shown.format != "appOpen") continue;
-      if (!shown.onScreen) AdsControl::presentAd(shown.adId);
-      context_->mainRunLoop().runUntilIdle();
-      AdsControl::dismissAd(shown.adId);
-      context_->mainRunLoop().runUntilIdle();
-    }
-    context_->mainRunLoop().discardPending();
+    DeviceHost::tearDown(*device_);
     runner_.reset();
     device_.reset();
     context_.reset();
