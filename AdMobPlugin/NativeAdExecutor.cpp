@@ -97,7 +97,7 @@ void NativeAdExecutor::startNativeAdLoad(const CallPtr& call, const std::shared_
   std::int64_t held = 0;
   for (const auto& [key, state] : states)
     if (state->feedId == feed) ++held;
-  held += pending.count([&](const Pending& load) { return load.feedId == feed; });
+  held += pending.count([&feedId = feed](const Pending& load) { return load.feedId == feedId; });
   if (held >= maxAdsPerFeed) {
     call->reject("At most three native ads can be active in a feed");
     return;
